@@ -1,0 +1,40 @@
+#include "database/db_kind.h"
+#include "database/mysql_database.h"
+#include "database/mysql_recordset.h"
+#include "database/sqlite_database.h"
+#include "database/sqlite_recordset.h"
+
+namespace db {
+
+std::int32_t DbKind = 0;
+
+SqliteRecordset* SharedSqliteRecordset = nullptr;
+SqliteDatabase* SharedSqliteDatabase = nullptr;
+MysqlRecordset* SharedMysqlRecordset = nullptr;
+MysqlDatabase* SharedMysqlDatabase = nullptr;
+
+void CreateConnectors() {
+  SharedSqliteRecordset = new SqliteRecordset();
+  SharedSqliteDatabase = new SqliteDatabase();
+  SharedMysqlRecordset = new MysqlRecordset();
+  SharedMysqlDatabase = new MysqlDatabase();
+}
+
+void DestroyConnectors() {
+  // Destroy never closes a connection or finalizes a statement: the bank opened last stays
+  // open until the process ends.
+  if (SharedSqliteRecordset) SharedSqliteRecordset->Destroy();
+  delete SharedSqliteRecordset;
+  SharedSqliteRecordset = nullptr;
+  if (SharedSqliteDatabase) SharedSqliteDatabase->Destroy();
+  delete SharedSqliteDatabase;
+  SharedSqliteDatabase = nullptr;
+  if (SharedMysqlRecordset) SharedMysqlRecordset->Destroy();
+  delete SharedMysqlRecordset;
+  SharedMysqlRecordset = nullptr;
+  if (SharedMysqlDatabase) SharedMysqlDatabase->Destroy();
+  delete SharedMysqlDatabase;
+  SharedMysqlDatabase = nullptr;
+}
+
+}  // namespace db

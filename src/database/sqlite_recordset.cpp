@@ -1,0 +1,336 @@
+#include "database/sqlite_recordset.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+
+#include "database/conversion.h"
+#include "database/sqlite_database.h"
+#include "platform/core/text.h"
+
+namespace db {
+namespace {
+
+bool IsBlankAt(const std::string& s, std::size_t i, std::size_t& length) {
+  if (s[i] == ' ') {
+    length = 1;
+    return true;
+  }
+  if (i + 1 < s.size() && static_cast<unsigned char>(s[i]) == 0xA1 &&
+      static_cast<unsigned char>(s[i + 1]) == 0xA1) {
+    length = 2;
+    return true;
+  }
+  length = platform::GbkCharLength(s, i);
+  return false;
+}
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Every "where" in any letter case, stepping over whole GBK characters, replaced by `by`.
+std::string ReplaceWhereNoCase(const std::string& s, const std::string& by, bool& found) {
+  static const char kWhere[] = "where";
+  std::string out;
+  found = false;
+  for (std::size_t i = 0; i < s.size();) {
+    bool match = i + 5 <= s.size();
+    for (std::size_t k = 0; match && k < 5; ++k) match = Lower(s[i + k]) == kWhere[k];
+    if (match) {
+      out += by;
+      i += 5;
+      found = true;
+      continue;
+    }
+    std::size_t n = platform::GbkCharLength(s, i);
+    out.append(s, i, n);
+    i += n;
+  }
+  return out;
+}
+
+// Splits at every exact "from ": the text after the last delimiter is a piece only when
+// it is not empty.
+std::vector<std::string> SplitAtFrom(const std::string& s) {
+  static const std::string kFrom = "from ";
+  std::vector<std::string> pieces;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < s.size();) {
+    if (s.compare(i, kFrom.size(), kFrom) == 0) {
+      pieces.push_back(s.substr(start, i - start));
+      i += kFrom.size();
+      start = i;
+      continue;
+    }
+    i += platform::GbkCharLength(s, i);
+  }
+  if (start < s.size()) pieces.push_back(s.substr(start));
+  return pieces;
+}
+
+}  // namespace
+
+void SqliteRecordset::Destroy() { sqlText_.clear(); }
+
+SqliteRecordset SqliteRecordset::Clone() const { return *this; }
+
+bool SqliteRecordset::Attach(const SqliteDatabase& database) {
+  handle_ = database.GetHandle();
+  return sqlite3_errcode(handle_) != SQLITE_NOMEM;
+}
+
+SqliteDatabase SqliteRecordset::GetDatabase() const {
+  SqliteDatabase database;
+  database.SetHandle(handle_);
+  return database.Clone();
+}
+
+bool SqliteRecordset::SetHandle(sqlite3* handle) {
+  handle_ = handle;
+  return sqlite3_errcode(handle) != SQLITE_NOMEM;
+}
+
+bool SqliteRecordset::CountRows(const std::string& utf8, int& rows, int& columns) const {
+  rows = 0;
+  columns = 0;
+  if (!handle_ || utf8.empty()) return false;
+  // Only the first statement of the text is counted, by stepping a second prepared copy
+  // of it; a statement that writes is never run a second time.
+  sqlite3_stmt* counter = nullptr;
+  if (sqlite3_prepare_v2(handle_, utf8.c_str(), static_cast<int>(utf8.size()), &counter,
+                         nullptr) != SQLITE_OK ||
+      !counter)
+    return false;
+  bool ok = false;
+  if (sqlite3_stmt_readonly(counter)) {
+    int n = 0;
+    int r;
+    while ((r = sqlite3_step(counter)) == SQLITE_ROW) ++n;
+    if (r == SQLITE_DONE) {
+      ok = true;
+      rows = n;
+      columns = n > 0 ? sqlite3_column_count(counter) : 0;
+    }
+  }
+  sqlite3_finalize(counter);
+  return ok;
+}
+
+bool SqliteRecordset::Query(const std::string& text, int mode, const std::string& value1,
+                            const std::string& value2, const std::string& value3,
+                            const std::vector<int>& bindFlags) {
+  if (statement_) {
+    sqlite3_finalize(statement_);
+    statement_ = nullptr;
+  }
+  if (mode == 0) mode = 1;
+  const std::string sql = mode == 1 ? text : "Select * From " + text;
+  position_ = -1;
+  rowCount_ = -1;
+  const std::string u = GbkToUtf8(sql);
+  int prepared = SQLITE_ERROR;
+  if (handle_ && !u.empty())
+    prepared = sqlite3_prepare_v2(handle_, u.c_str(), static_cast<int>(u.size()), &statement_,
+                                  nullptr);
+  if (prepared == SQLITE_OK && statement_ && !bindFlags.empty()) {
+    const std::string* values[3] = {&value1, &value2, &value3};
+    const std::size_t n = bindFlags.size() < 3 ? bindFlags.size() : 3;
+    for (std::size_t i = 0; i < n; ++i) {
+      std::string bytes = bindFlags[i] != 0 ? GbkToUtf8(*values[i]) : *values[i];
+      // The library keeps its own copy, so later steps never read released memory.
+      if (sqlite3_bind_blob(statement_, static_cast<int>(i + 1), bytes.data(),
+                            static_cast<int>(bytes.size()), SQLITE_TRANSIENT) != SQLITE_OK)
+        break;
+    }
+  }
+  const int r = statement_ ? sqlite3_step(statement_) : SQLITE_MISUSE;
+  if (r == SQLITE_DONE) {
+    sqlText_.clear();
+  } else if (r == SQLITE_ROW) {
+    sqlText_ = sql;
+    int rows = 0, columns = 0;
+    if (CountRows(u, rows, columns)) position_ = 0;
+    rowCount_ = rows;
+    columnCount_ = columns;
+  }
+  return r == SQLITE_ROW || r == SQLITE_DONE;
+}
+
+bool SqliteRecordset::SelectOrderBy(const std::string& table, const std::string& order) {
+  return RunSql("Select * From " + table + " ORDER BY " + order);
+}
+
+bool SqliteRecordset::SelectWhere(const std::string& table, const std::string& condition) {
+  return RunSql("Select * From " + table + " Where " + condition);
+}
+
+bool SqliteRecordset::RunSql(const std::string& sql) {
+  if (statement_) {
+    sqlite3_finalize(statement_);
+    statement_ = nullptr;
+  }
+  position_ = -1;
+  rowCount_ = -1;
+  const std::string u = GbkToUtf8(sql);
+  if (!handle_ || u.empty() ||
+      sqlite3_prepare_v2(handle_, u.c_str(), static_cast<int>(u.size()), &statement_, nullptr) !=
+          SQLITE_OK ||
+      !statement_)
+    return false;
+  if (sqlite3_step(statement_) != SQLITE_ROW) return false;
+  sqlText_ = sql;
+  int rows = 0, columns = 0;
+  const bool counted = CountRows(u, rows, columns);
+  rowCount_ = rows;
+  columnCount_ = columns;
+  if (counted) position_ = 0;
+  return counted;
+}
+
+void SqliteRecordset::Close() {
+  if (statement_) sqlite3_finalize(statement_);
+  statement_ = nullptr;
+}
+
+bool SqliteRecordset::AddCondition(const std::string& condition) {
+  if (!statement_ || sqlText_.empty()) return false;
+  if (condition.empty()) return RunSql(sqlText_);
+  std::string text;
+  bool hasWhere = false;
+  std::string replaced = ReplaceWhereNoCase(sqlText_, "where " + condition + " and ", hasWhere);
+  if (hasWhere) {
+    text = replaced;
+  } else {
+    std::vector<std::string> pieces = SplitAtFrom(sqlText_);
+    if (pieces.size() < 2) return false;
+    std::string second = pieces[1];
+    std::size_t i = 0, n = 0;
+    while (i < second.size() && IsBlankAt(second, i, n)) i += n;
+    second.erase(0, i);
+    std::size_t blank = std::string::npos;
+    for (std::size_t k = 0; k < second.size(); k += n) {
+      if (IsBlankAt(second, k, n)) {
+        blank = k;
+        break;
+      }
+    }
+    const std::string insert = " where " + condition + " ";
+    if (blank != std::string::npos)
+      second.replace(blank, n, insert);
+    else
+      second += insert;
+    text = pieces[0] + "from " + second;
+  }
+  const std::string u = GbkToUtf8(text);
+  sqlite3_stmt* fresh = nullptr;
+  if (handle_ && !u.empty() &&
+      sqlite3_prepare_v2(handle_, u.c_str(), static_cast<int>(u.size()), &fresh, nullptr) ==
+          SQLITE_OK &&
+      fresh && sqlite3_step(fresh) == SQLITE_ROW) {
+    int rows = 0, columns = 0;
+    if (CountRows(u, rows, columns) && rows >= 1) {
+      sqlite3_finalize(statement_);
+      statement_ = fresh;
+      position_ = 0;
+      rowCount_ = rows;
+      columnCount_ = columns;
+      return true;
+    }
+  }
+  if (fresh) sqlite3_finalize(fresh);
+  return false;
+}
+
+int SqliteRecordset::Changes() const { return handle_ ? sqlite3_changes(handle_) : 0; }
+
+int SqliteRecordset::RowCount() const { return rowCount_; }
+
+bool SqliteRecordset::IsOpen() const { return statement_ != nullptr; }
+
+bool SqliteRecordset::IsBeforeFirst() const {
+  return sqlite3_data_count(statement_) == 0 && position_ == -1;
+}
+
+bool SqliteRecordset::IsAfterLast() const {
+  return sqlite3_data_count(statement_) == 0 && position_ == -2;
+}
+
+bool SqliteRecordset::First() { return GoToRow(0); }
+
+bool SqliteRecordset::Last() { return GoToRow(rowCount_ - 1); }
+
+bool SqliteRecordset::GoToRow(int a) {
+  if (a < 0 || a >= rowCount_) {
+    sqlite3_reset(statement_);
+    position_ = a < 0 ? -1 : -2;
+    return false;
+  }
+  int steps;
+  if (a < position_) {
+    if (sqlite3_reset(statement_) != SQLITE_OK) {
+      position_ = -1;
+      return false;
+    }
+    steps = a + 1;
+  } else {
+    if (position_ == -2) position_ = -1;
+    steps = a - position_;
+  }
+  for (int k = 0; k < steps; ++k) {
+    if (!statement_ || sqlite3_step(statement_) != SQLITE_ROW) {
+      position_ = -1;
+      sqlite3_reset(statement_);
+      return false;
+    }
+  }
+  position_ = a;
+  return true;
+}
+
+bool SqliteRecordset::Previous() { return GoToRow(position_ - 1); }
+
+bool SqliteRecordset::Next() { return GoToRow(position_ + 1); }
+
+int SqliteRecordset::Position() const { return position_; }
+
+int SqliteRecordset::ColumnCount() const {
+  return statement_ ? sqlite3_column_count(statement_) : 0;
+}
+
+std::string SqliteRecordset::ColumnName(int column) {
+  columnPointer_ = nullptr;
+  if (!statement_ || column < 0 || column >= sqlite3_column_count(statement_)) return {};
+  columnPointer_ = sqlite3_column_name(statement_, column);
+  return Utf8ToGbk(columnPointer_);
+}
+
+int SqliteRecordset::ColumnIndex(const std::string& name) {
+  const int n = ColumnCount();
+  for (int i = 0; i < n; ++i)
+    if (ColumnName(i) == name) return i;
+  return -1;
+}
+
+bool SqliteRecordset::ReadText(const std::string& name, std::string& text) {
+  const int i = ColumnIndex(name);
+  const unsigned char* p = nullptr;
+  int n = 0;
+  if (statement_ && i >= 0) {
+    p = sqlite3_column_text(statement_, i);
+    n = ColumnBytes(i);
+  }
+  columnPointer_ = reinterpret_cast<const char*>(p);
+  text = p ? Utf8ToGbk(columnPointer_, static_cast<std::size_t>(n)) : std::string();
+  return i != -1 && statement_ != nullptr;
+}
+
+std::string SqliteRecordset::SqlText() {
+  columnPointer_ = statement_ ? sqlite3_sql(statement_) : nullptr;
+  return Utf8ToGbk(columnPointer_);
+}
+
+int SqliteRecordset::ColumnBytes(int column) const {
+  if (!statement_ || column < 0 || column >= sqlite3_column_count(statement_)) return 0;
+  return sqlite3_column_bytes(statement_, column);
+}
+
+}  // namespace db

@@ -1,0 +1,3 @@
+#include "app/start_program.h"
+
+int main(int argc, char** argv) { return app::StartProgram(argc, argv); }

@@ -1,0 +1,114 @@
+#include "platform/core/text.h"
+
+#include <cerrno>
+#include <iconv.h>
+
+namespace platform {
+namespace {
+
+// One iconv descriptor per call, closed on every path.
+class Converter {
+ public:
+  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+  ~Converter() {
+    if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
+  }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+
+  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+  // Converts every byte of `in`; where a character cannot be taken or given,
+  // `replacement` is written and `skip(in, position)` bytes of input are passed over.
+  template <typename Skip>
+  std::string Run(std::string_view in, std::string_view replacement, Skip skip) {
+    std::string out;
+    if (!ok()) return out;
+    out.reserve(in.size() * 2 + 8);
+    char buffer[4096];
+    std::size_t pos = 0;
+    while (pos < in.size()) {
+      char* src = const_cast<char*>(in.data() + pos);
+      std::size_t left = in.size() - pos;
+      char* dst = buffer;
+      std::size_t room = sizeof buffer;
+      std::size_t r = iconv(cd_, &src, &left, &dst, &room);
+      out.append(buffer, dst - buffer);
+      pos = in.size() - left;
+      if (r != static_cast<std::size_t>(-1)) continue;
+      if (errno == E2BIG) continue;
+      // EILSEQ or EINVAL (a sequence cut short at the end): one "?" for the character.
+      out.append(replacement);
+      pos += skip(in, pos);
+      iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    }
+    // Flush any shift state.
+    char* dst = buffer;
+    std::size_t room = sizeof buffer;
+    iconv(cd_, nullptr, nullptr, &dst, &room);
+    out.append(buffer, dst - buffer);
+    return out;
+  }
+
+ private:
+  iconv_t cd_;
+};
+
+std::size_t SkipGbk(std::string_view s, std::size_t i) {
+  auto c = static_cast<unsigned char>(s[i]);
+  if (c >= 0x81 && c <= 0xFE && i + 1 < s.size()) {
+    auto t = static_cast<unsigned char>(s[i + 1]);
+    if (t >= 0x40 && t != 0x7F && t != 0xFF) return 2;
+  }
+  return 1;
+}
+
+std::size_t SkipUtf8(std::string_view s, std::size_t i) {
+  auto c = static_cast<unsigned char>(s[i]);
+  std::size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+  std::size_t k = 1;
+  while (k < n && i + k < s.size() && (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80) ++k;
+  return k;
+}
+
+}  // namespace
+
+std::string GbkToUtf8Text(std::string_view gbk) {
+  return Converter("UTF-8", "CP936").Run(gbk, "?", SkipGbk);
+}
+
+std::string Utf8ToGbkText(std::string_view utf8) {
+  return Converter("CP936", "UTF-8").Run(utf8, "?", SkipUtf8);
+}
+
+std::u16string GbkToUtf16(std::string_view gbk) {
+  std::string bytes = Converter("UTF-16LE", "CP936").Run(gbk, std::string_view("?\0", 2), SkipGbk);
+  std::u16string out(bytes.size() / 2, u'\0');
+  for (std::size_t i = 0; i < out.size(); ++i)
+    out[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                   (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
+  return out;
+}
+
+std::string Utf16ToGbk(std::u16string_view utf16) {
+  std::string le;
+  le.reserve(utf16.size() * 2);
+  for (char16_t u : utf16) {
+    le.push_back(static_cast<char>(u & 0xFF));
+    le.push_back(static_cast<char>(u >> 8));
+  }
+  auto skip = [](std::string_view s, std::size_t i) -> std::size_t {
+    // A lone or broken surrogate pair counts as one unit; a whole pair as two.
+    if (i + 3 < s.size()) {
+      unsigned hi = static_cast<unsigned char>(s[i + 1]);
+      unsigned lo2 = static_cast<unsigned char>(s[i + 3]);
+      if ((hi & 0xFC) == 0xD8 && (lo2 & 0xFC) == 0xDC) return 4;
+    }
+    return 2;
+  };
+  return Converter("CP936", "UTF-16LE").Run(le, "?", skip);
+}
+
+std::string Gbk(std::string_view utf8) { return Utf8ToGbkText(utf8); }
+
+}  // namespace platform

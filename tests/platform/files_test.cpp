@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/core/files.h"
+#include "platform/core/text.h"
+#include "support/test_support.h"
+
+using testing_support::G;
+using testing_support::TempDir;
+
+namespace {
+
+void Write(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+TEST(Ini, PrivateProfileRules) {
+  TempDir dir;
+  struct Case {
+    const char* name;
+    std::string content;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"plain", "[nev]\ntite=Exam\n", "Exam"},
+      {"letter case and blanks", "[NEV]\r\n  TITE =  \"  Quoted \"  \r\n", "  Quoted "},
+      {"first match wins", "[nev]\ntite=one\ntite=two\n[nev]\ntite=three\n", "one"},
+      {"other section", "[other]\ntite=x\n", "default"},
+      {"GBK bytes pass unchanged", "[nev]\ntite=" + G("驾驶理论") + "\n", G("驾驶理论")},
+      {"byte-order mark", "\xEF\xBB\xBF[nev]\ntite=bom\n", "bom"},
+      {"empty file", "", "default"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write(dir.File("config.ini"), c.content);
+    EXPECT_EQ(platform::ReadIniString(dir.File("config.ini"), "nev", "tite", "default"), c.expected);
+  }
+  EXPECT_EQ(platform::ReadIniString(dir.File("missing.ini"), "nev", "tite", "d"), "d");
+}
+
+TEST(Files, ChineseNamesAndWholeWrites) {
+  TempDir dir;
+  const std::string gbkName = G(dir.File("做题结果.htm"));
+  ASSERT_TRUE(platform::WriteFileBytes(gbkName, "long old content"));
+  ASSERT_TRUE(platform::WriteFileBytes(gbkName, "new"));
+  std::string bytes;
+  ASSERT_TRUE(platform::ReadFileBytes(gbkName, bytes));
+  EXPECT_EQ(bytes, "new");
+  EXPECT_TRUE(platform::FileExists(gbkName));
+  std::vector<platform::DirectoryEntry> entries;
+  ASSERT_TRUE(platform::ListDirectory(G(dir.path()), entries));
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].name, G("做题结果.htm"));
+  ASSERT_TRUE(platform::CopyFileReplacing(gbkName, G(dir.File("副本.htm"))));
+  EXPECT_TRUE(platform::FileExists(G(dir.File("副本.htm"))));
+  EXPECT_TRUE(platform::RemoveFile(gbkName));
+  EXPECT_FALSE(platform::FileExists(gbkName));
+  EXPECT_FALSE(platform::WriteFileBytes(G(dir.File("no/such/folder/x")), "x"));
+}
+
+TEST(Files, DesktopDirectoryFollowsTheUserDirsFile) {
+  TempDir dir;
+  setenv("HOME", dir.path().c_str(), 1);
+  setenv("XDG_CONFIG_HOME", dir.File("cfg").c_str(), 1);
+  EXPECT_EQ(platform::DesktopDirectory(), G(dir.File("Desktop")));
+  std::system(("mkdir -p " + dir.File("cfg")).c_str());
+  Write(dir.File("cfg/user-dirs.dirs"), "# comment\nXDG_DESKTOP_DIR=\"$HOME/桌面\"\n");
+  EXPECT_EQ(platform::DesktopDirectory(), G(dir.File("桌面")));
+}
+
+TEST(Text, GbkCharactersStayWhole) {
+  EXPECT_EQ(platform::GbkToUtf16(G("啊。")), u"啊。");
+  EXPECT_EQ(platform::Utf16ToGbk(u"中\U0001F600"), G("中") + "?");
+  EXPECT_EQ(platform::GbkCharLength("\xB0\xA1", 0), 2u);
+  EXPECT_EQ(platform::GbkCharLength("a", 0), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/core/text.h"
+
+namespace testing_support {
+
+TempDir::TempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "exam-test-XXXXXX").string();
+  char* made = mkdtemp(pattern.data());
+  if (!made) std::abort();
+  path_ = made;
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  // Read-only folders made by a test must not keep their contents alive.
+  for (auto it = std::filesystem::recursive_directory_iterator(path_, ec);
+       it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ec);
+  }
+  std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::add, ec);
+  std::filesystem::remove_all(path_, ec);
+}
+
+void ExecuteOn(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK) << path;
+  char* message = nullptr;
+  int r = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
+  std::string text = message ? message : "";
+  sqlite3_free(message);
+  sqlite3_close(db);
+  ASSERT_EQ(r, SQLITE_OK) << text << " in " << sql;
+}
+
+std::string QueryOne(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  std::string result;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW) {
+      const unsigned char* t = sqlite3_column_text(st, 0);
+      if (t) result = reinterpret_cast<const char*>(t);
+    }
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+  return result;
+}
+
+void MakeBank(const std::string& path, const std::string& title,
+              const std::vector<BankQuestion>& questions) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK) << path;
+  auto exec = [&](const char* sql) {
+    char* message = nullptr;
+    int r = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+    std::string text = message ? message : "";
+    sqlite3_free(message);
+    EXPECT_EQ(r, SQLITE_OK) << text;
+  };
+  exec("BEGIN");
+  exec("CREATE TABLE config (name TEXT, key TEXT)");
+  exec("CREATE TABLE KS_SJTK (id INTEGER PRIMARY KEY, Title TEXT, Tmnr TEXT, Answer TEXT, "
+       "did INTEGER, type INTEGER, error INTEGER)");
+  if (!title.empty()) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO config VALUES ('name', ?)", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, title.c_str(), -1, SQLITE_TRANSIENT);
+    EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
+    sqlite3_finalize(st);
+  }
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "INSERT INTO KS_SJTK VALUES (?,?,?,?,?,?,?)", -1, &st, nullptr);
+  for (const BankQuestion& q : questions) {
+    sqlite3_bind_int(st, 1, q.id);
+    sqlite3_bind_text(st, 2, q.title.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 3, q.tmnr.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 4, q.answer.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int(st, 5, q.did);
+    sqlite3_bind_int(st, 6, q.type);
+    sqlite3_bind_int(st, 7, q.error);
+    EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
+    sqlite3_reset(st);
+  }
+  sqlite3_finalize(st);
+  exec("COMMIT");
+  sqlite3_close(db);
+}
+
+std::vector<BankQuestion> GenerateQuestions(int n) {
+  std::vector<BankQuestion> out;
+  out.reserve(static_cast<std::size_t>(n));
+  static const char* kLetters[] = {"A", "B", "C", "D", "E", "F"};
+  for (int i = 1; i <= n; ++i) {
+    BankQuestion q;
+    q.id = i;
+    q.type = (i - 1) % 3;
+    q.error = i % 7 == 0 ? 1 : 0;
+    if (q.type == 2) {
+      q.did = 2;
+      q.title = "第" + std::to_string(i) + "题：行车前应当检查车辆的安全状况。";
+      q.tmnr = "正确|错误";
+      q.answer = i % 2 ? "A" : "B";
+    } else {
+      q.did = 2 + (i % 5);  // 2..6 options
+      q.title = "第" + std::to_string(i) + "题：下列关于安全驾驶的说法，哪个是对的？";
+      std::string tmnr;
+      for (int k = 0; k < q.did; ++k) {
+        if (k) tmnr += "|";
+        tmnr += std::string("选项") + kLetters[k] + "：保持安全车距";
+      }
+      q.tmnr = tmnr;
+      q.answer = q.type == 0 ? kLetters[i % q.did] : std::string("A") + kLetters[1 + i % (q.did - 1)];
+    }
+    out.push_back(q);
+  }
+  return out;
+}
+
+std::string G(const std::string& utf8) { return platform::Utf8ToGbkText(utf8); }
+std::string U(const std::string& gbk) { return platform::GbkToUtf8Text(gbk); }
+
+}  // namespace testing_support

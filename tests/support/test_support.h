@@ -1,0 +1,52 @@
+// Fixtures shared by the test programs: a fresh temporary folder per test, bank files
+// built through the SQLite API, GBK literals.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// A temporary folder that is removed with everything in it when the object goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  // The folder (UTF-8 path as the system sees it; equal to its GBK form for ASCII paths).
+  const std::string& path() const { return path_; }
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+struct BankQuestion {
+  int id = 0;
+  std::string title;   // UTF-8
+  std::string tmnr;    // UTF-8, options joined by "|"
+  std::string answer;  // UTF-8
+  int did = 4;
+  int type = 0;
+  int error = 0;
+};
+
+// Creates a bank file (UTF-8 path) with tables config (one "name" row when `title` is not
+// empty) and KS_SJTK holding `questions`. Aborts the test on failure.
+void MakeBank(const std::string& path, const std::string& title,
+              const std::vector<BankQuestion>& questions);
+
+// N generated questions of every type (ids 1..n).
+std::vector<BankQuestion> GenerateQuestions(int n);
+
+// Runs one statement on a file through the SQLite API (UTF-8), returning the first
+// column of the first row as text ("" when there is none).
+std::string QueryOne(const std::string& path, const std::string& sql);
+void ExecuteOn(const std::string& path, const std::string& sql);
+
+// GBK form of a UTF-8 literal, and back.
+std::string G(const std::string& utf8);
+std::string U(const std::string& gbk);
+
+}  // namespace testing_support
