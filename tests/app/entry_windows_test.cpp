@@ -23,7 +23,7 @@ using testing_support::G;
 void CloseAllWindows() {
   for (platform::Window* w : platform::OpenWindows()) {
     if (w->FormName() == "BankChoiceWindow")
-      w->OnDestroying([](platform::Window&) { app::ReleaseLayout(); });
+      w->OnDestroying([](platform::Window& x) { app::BankChoiceWindow::Release(x); });
     w->Close();
   }
   platform::DispatchPendingMessages();
@@ -378,16 +378,17 @@ TEST_F(EntryWindows, FromStartUpToALoadedQuestionArray) {
   bool entryClosed = false;
   int timer = 0;
   timer = platform::StartTimer(10, [&] {
-    platform::StopTimer(timer);
+    // The start-up work dispatches messages too: wait for the first window.
     platform::Window* choice = platform::FindWindow("BankChoiceWindow");
-    if (!choice) return platform::EndProgram(1);
+    if (!choice) return;
+    platform::StopTimer(timer);
     choice->SetCurrentItem("组合框1", 0);
     title = choice->Text("组合框1");
     choice->Click("选择框2");
     choice->Click("选择框3");
     choice->Click("按钮1");
     platform::Window* entry = platform::FindWindow("ExamEntryWindow");
-    if (!entry) return platform::EndProgram(2);
+    if (!entry) return choice->Close();
     entry->TypeText("身份证编辑框", "806402");
     entry->Click("按钮1");
     platform::DispatchPendingMessages();
@@ -402,7 +403,8 @@ TEST_F(EntryWindows, FromStartUpToALoadedQuestionArray) {
   char name[] = "exam-practice";
   char* argv[] = {name, nullptr};
   EXPECT_EQ(app::StartProgram(argc, argv), 0);
-  app::SetUpGlobals();  // for the fixture's own exit
+  platform::RunExitRoutine();  // as the end of main would
+  app::SetUpGlobals();         // for the fixture's own exit
 
   EXPECT_TRUE(platform::FileExists(tmp.File(app::kSkinEngineFile)));
   EXPECT_EQ(title, G("机动车驾驶理论"));
