@@ -104,12 +104,12 @@ TEST_F(EntryWindows, QueryTextForEachStateOfTheWindow) {
        base + "type=0) ORDER BY id limit 12", false},
       {"statement after count", true, false, false, false, false, false, true,
        "1;DELETE FROM KS_SJTK", base + "type=0) ORDER BY id limit 1", false},
-      {"zero", true, false, false, false, false, false, true, "0",
-       base + "type=0) ORDER BY id", true},
+      {"zero", true, false, false, false, false, false, true, "0", base + "type=0) ORDER BY id",
+       true},
       {"letters", true, false, false, false, false, false, true, "abc",
        base + "type=0) ORDER BY id", true},
-      {"empty", true, false, false, false, false, false, true, "",
-       base + "type=0) ORDER BY id", true},
+      {"empty", true, false, false, false, false, false, true, "", base + "type=0) ORDER BY id",
+       true},
       {"negative", true, false, false, false, false, false, true, "-5",
        base + "type=0) ORDER BY id", true},
   };
@@ -287,11 +287,11 @@ TEST_F(EntryWindows, NoMatchingQuestionKeepsTheEntryOpen) {
 }
 
 TEST_F(EntryWindows, LoadingCleansTitleOptionsAndAnswer) {
-  testing_support::MakeBank(Bank("a.db"), "驾驶理论",
-                            {{1, "甲 乙\r\n丙　丁\t戊", "选项一 |选项二\r\n|是不是搞错了啊。",
-                              " A C", 3, 1, 1},
-                             {2, "第一场、\n单独换行\r", "正确|错误", "A\r\n", 2, 2, 0},
-                             {3, "三", "a|b", "B", 2, 0, 0}});
+  testing_support::MakeBank(
+      Bank("a.db"), "驾驶理论",
+      {{1, "甲 乙\r\n丙　丁\t戊", "选项一 |选项二\r\n|是不是搞错了啊。", " A C", 3, 1, 1},
+       {2, "第一场、\n单独换行\r", "正确|错误", "A\r\n", 2, 2, 0},
+       {3, "三", "a|b", "B", 2, 0, 0}});
   platform::Window& choice = OpenBankChoice();
   choice.SetChecked("选择框2", true);
   choice.SetChecked("选择框3", true);
@@ -334,8 +334,8 @@ TEST_F(EntryWindows, LayoutKeepsProportionsAfterAResize) {
   ASSERT_EQ(w.WindowRect().width, 380);
   ASSERT_EQ(w.WindowRect().height, 250);
   EXPECT_EQ(app::LayoutCount, 18);
-  EXPECT_EQ((*app::LayoutChildren)[0], "分组框4");   // the window's own controls first
-  EXPECT_EQ((*app::LayoutChildren)[6], "组合框1");   // then the contents of each box
+  EXPECT_EQ((*app::LayoutChildren)[0], "分组框4");  // the window's own controls first
+  EXPECT_EQ((*app::LayoutChildren)[6], "组合框1");  // then the contents of each box
 
   w.Resize(571, 377);
   platform::DispatchPendingMessages();
@@ -370,7 +370,8 @@ TEST_F(EntryWindows, LayoutKeepsProportionsAfterAResize) {
 }
 
 TEST_F(EntryWindows, FromStartUpToALoadedQuestionArray) {
-  testing_support::MakeBank(Bank("题库.db"), "机动车驾驶理论", testing_support::GenerateQuestions(30));
+  testing_support::MakeBank(Bank("题库.db"), "机动车驾驶理论",
+                            testing_support::GenerateQuestions(30));
   app::OnProgramExit();  // the program sets up its own state
   std::vector<app::QuestionRecord> loaded;
   std::string number, identity, title;
