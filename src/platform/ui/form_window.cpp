@@ -969,34 +969,33 @@ class FormWindow : public Window {
 };
 
 bool EventWatcher::eventFilter(QObject* watched, QEvent* event) {
-  if (window_->IsWindowWidget(watched)) {
-    if (event->type() == QEvent::Resize) window_->WindowResized();
+  const QEvent::Type type = event->type();
+  if (type == QEvent::Resize) {
+    if (window_->IsWindowWidget(watched)) window_->WindowResized();
+    return false;
+  }
+  if (type != QEvent::FocusIn && type != QEvent::MouseButtonPress &&
+      type != QEvent::MouseButtonRelease) {
     return false;
   }
   const QVariant property = watched->property(kControlProperty);
   if (!property.isValid()) return false;
   const std::string name = property.toString().toStdString();
-  switch (event->type()) {
-    case QEvent::FocusIn:
-      window_->Raise(name, forms::kGotFocus);
-      break;
-    case QEvent::MouseButtonPress:
-      if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        window_->Raise(name, forms::kLeftMousePressed);
-      }
-      break;
-    case QEvent::MouseButtonRelease: {
-      // Buttons have their own clicked(); the other controls are clicked by a release.
-      auto* mouse = static_cast<QMouseEvent*>(event);
-      auto* widget = qobject_cast<QWidget*>(watched);
-      if (mouse->button() == Qt::LeftButton && !qobject_cast<QAbstractButton*>(watched) && widget &&
-          widget->rect().contains(mouse->position().toPoint())) {
-        window_->Raise(name, forms::kClicked);
-      }
-      break;
-    }
-    default:
-      break;
+  if (type == QEvent::FocusIn) {
+    window_->Raise(name, forms::kGotFocus);
+    return false;
+  }
+  auto* mouse = static_cast<QMouseEvent*>(event);
+  if (mouse->button() != Qt::LeftButton) return false;
+  if (type == QEvent::MouseButtonPress) {
+    window_->Raise(name, forms::kLeftMousePressed);
+    return false;
+  }
+  // Buttons have their own clicked(); the other controls are clicked by a release.
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (!qobject_cast<QAbstractButton*>(watched) && widget &&
+      widget->rect().contains(mouse->position().toPoint())) {
+    window_->Raise(name, forms::kClicked);
   }
   return false;
 }
