@@ -43,8 +43,8 @@ bool MysqlDatabase::SetOption(std::int32_t option, const std::string& value) {
 }
 
 bool MysqlDatabase::Connect(const std::string& host, const std::string& database,
-                            const std::string& user, const std::string& password,
-                            std::int16_t port, const std::string& charset) {
+                            const std::string& user, const std::string& password, std::int16_t port,
+                            const std::string& charset) {
   host_ = host;
   // A handle held before is left alone: copies and cursors may still use it, and
   // DbConnection::Open closes it first.
@@ -130,7 +130,7 @@ std::string MysqlDatabase::ListFirstColumn(const std::string& statement) {
   if (cursor.Query(statement)) {
     const std::uint64_t rows = cursor.RowCount();
     for (std::uint64_t i = 0; i < rows; ++i) {
-      names += cursor.ReadVariant(0).bytes + ",";
+      names += VariantText(cursor.ReadVariant(0)) + ",";
       cursor.Next();
     }
     cursor.Close();
@@ -170,17 +170,26 @@ std::string MysqlDatabase::ColumnAttributes(const MysqlFieldDefinition& definiti
 
 std::string MysqlDatabase::ColumnTypeName(const MysqlFieldDefinition& definition) {
   switch (definition.TypeCode) {
-    case 3: return "int";
-    case 4: return "Float";
-    case 5: return "Double";
-    case 8: return "BigInt";
-    case 12: return "datetime";
-    case 102: return "Bool";
+    case 3:
+      return "int";
+    case 4:
+      return "Float";
+    case 5:
+      return "Double";
+    case 8:
+      return "BigInt";
+    case 12:
+      return "datetime";
+    case 102:
+      return "Bool";
     case 253:
       return "VarChar(" + std::to_string(definition.Length < 1 ? 100 : definition.Length) + ")";
-    case 25205: return "LongBlob";
-    case 25206: return "LongText";
-    default: return {};
+    case 25205:
+      return "LongBlob";
+    case 25206:
+      return "LongText";
+    default:
+      return {};
   }
 }
 

@@ -226,7 +226,7 @@ bool MysqlRecordset::ReadBool(const std::string& name, bool& value) const {
 }
 
 bool MysqlRecordset::ReadDateTime(const std::string& name, DateTime& value, int part) const {
-  value = EmptyDateTime;
+  value = kEmptyDateTime;
   std::string text;
   if (!ReadText(name, text)) return false;
   const DateTime t = TextToDateTime(text);
@@ -237,21 +237,24 @@ bool MysqlRecordset::ReadDateTime(const std::string& name, DateTime& value, int 
   if (part == 1) {
     value = dayStart;
   } else if (part == 2) {
-    value = DateOf(2000, 1, 1) + time;
+    value = MakeDateTime(2000, 1, 1, 0, 0, 0) + time;
   } else {
     value = t;
   }
   return true;
 }
 
-bool MysqlRecordset::ReadBytes(const std::string& name, std::string& bytes) const {
+bool MysqlRecordset::ReadBytes(const std::string& name, ByteSet& bytes) const {
   bytes.clear();
   if (!result_ || !row_) return false;
   const std::int32_t i = ColumnIndex(name);
   if (i < 0) return false;
   const unsigned long* lengths = mysql_fetch_lengths(result_.get());
   if (!lengths) return false;
-  if (row_[i]) bytes.assign(row_[i], lengths[i]);
+  if (row_[i]) {
+    const auto* begin = reinterpret_cast<const std::uint8_t*>(row_[i]);
+    bytes.assign(begin, begin + lengths[i]);
+  }
   return true;
 }
 
@@ -264,7 +267,7 @@ Variant MysqlRecordset::ReadVariant(std::int32_t index, std::string* columnName)
 Variant MysqlRecordset::ReadVariant(const std::string& name) const {
   std::string text;
   ReadText(name, text);
-  return Variant::FromText(std::move(text));
+  return Variant(std::move(text));
 }
 
 bool MysqlRecordset::ReadVariantInto(std::int32_t index, Variant& value,
@@ -277,22 +280,12 @@ bool MysqlRecordset::ReadVariantInto(std::int32_t index, Variant& value,
 bool MysqlRecordset::ReadVariantInto(const std::string& name, Variant& value) const {
   std::string text;
   if (!ReadText(name, text)) return false;
-  value = Variant::FromText(std::move(text));
+  value = std::move(text);
   return true;
 }
 
 void MysqlRecordset::PagerStates(std::int32_t page, std::int32_t pages, db::PagerStates& states) {
-  if (pages <= 1) {
-    states = {1, 1, 1, 1};
-  } else if (page == 1) {
-    states = {1, 1, 0, 0};
-  } else if (page == pages) {
-    states = {0, 0, 1, 1};
-  } else if (page > pages) {
-    // left as it was
-  } else {
-    states = {0, 0, 0, 0};
-  }
+  ApplyPagerRule(page, pages, states);
 }
 
 std::string MysqlRecordset::EscapeText(const std::string& value) const {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "database/value_types.h"
+#include "database/db_values.h"
 
 struct st_mysql;
 struct st_mysql_res;
@@ -76,10 +76,10 @@ class MysqlRecordset {
   bool ReadBool(const std::string& name, bool& value) const;
   // part 1: the date at 00:00:00; part 2: the time of day on 2000-01-01; else the whole value.
   bool ReadDateTime(const std::string& name, DateTime& value, int part = 0) const;
-  bool ReadBytes(const std::string& name, std::string& bytes) const;
+  bool ReadBytes(const std::string& name, ByteSet& bytes) const;
   // By 0-based index (the name not given): `columnName` receives that column's name.
   Variant ReadVariant(std::int32_t index = 0, std::string* columnName = nullptr) const;
-  // By name; an empty name matches no column. Always holds a text.
+  // By name; an empty name matches no column. Always holds a text ("" when nothing was read).
   Variant ReadVariant(const std::string& name) const;
   // Leaves `value` unchanged when nothing was read.
   bool ReadVariantInto(std::int32_t index, Variant& value, std::string* columnName = nullptr) const;

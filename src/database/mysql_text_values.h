@@ -1,10 +1,8 @@
-// Number and date-time values of the texts that the MySQL server returns.
+// Number values of the texts that the MySQL server returns.
 #pragma once
 
 #include <cstdint>
 #include <string>
-
-#include "database/value_types.h"
 
 namespace db {
 
@@ -17,12 +15,5 @@ std::string FoldFullWidth(const std::string& gbk);
 double TextToDouble(const std::string& gbk);
 std::int32_t TextToInt(const std::string& gbk);
 std::int64_t TextToInt64(const std::string& gbk);
-
-// The date-time of that day at 00:00:00 (no range check).
-DateTime DateOf(int year, int month, int day);
-
-// Reads "2020-01-15 12:30:10", "2020/1/15", "20200115", "2020年1月15日12时30分10秒" and the
-// like; anything else (or a field out of range) gives EmptyDateTime.
-DateTime TextToDateTime(const std::string& gbk);
 
 }  // namespace db

@@ -1,8 +1,9 @@
+#include "database/mysql_database.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "database/mysql_database.h"
 #include "database/mysql_recordset.h"
 #include "mysql_server.h"
 #include "support/test_support.h"
@@ -45,8 +46,9 @@ TEST_F(MysqlTest, FailedConnectKeepsTheHandleUntilClose) {
     std::int16_t port;
     unsigned int code;
   };
-  const Case cases[] = {{"wrong password", server->password + "x", (std::int16_t)server->port, 1045},
-                        {"no server on the port", server->password, 1, 2002}};
+  const Case cases[] = {
+      {"wrong password", server->password + "x", (std::int16_t)server->port, 1045},
+      {"no server on the port", server->password, 1, 2002}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     db::MysqlDatabase bad;
@@ -177,10 +179,17 @@ TEST(MysqlDatabaseStatements, ColumnTypesAndAttributes) {
     std::int32_t code, length;
     const char* type;
   };
-  const Case types[] = {{3, 0, "int"},         {4, 0, "Float"},      {5, 0, "Double"},
-                        {8, 0, "BigInt"},      {12, 0, "datetime"},  {102, 0, "Bool"},
-                        {253, 0, "VarChar(100)"}, {253, -3, "VarChar(100)"},
-                        {253, 20, "VarChar(20)"}, {25205, 0, "LongBlob"}, {25206, 0, "LongText"},
+  const Case types[] = {{3, 0, "int"},
+                        {4, 0, "Float"},
+                        {5, 0, "Double"},
+                        {8, 0, "BigInt"},
+                        {12, 0, "datetime"},
+                        {102, 0, "Bool"},
+                        {253, 0, "VarChar(100)"},
+                        {253, -3, "VarChar(100)"},
+                        {253, 20, "VarChar(20)"},
+                        {25205, 0, "LongBlob"},
+                        {25206, 0, "LongText"},
                         {7, 0, ""}};
   for (const Case& c : types) {
     SCOPED_TRACE(c.code);

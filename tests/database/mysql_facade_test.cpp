@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <vector>
 
 #include "database/db_connection.h"
@@ -73,7 +74,8 @@ TEST_F(MysqlFacadeTest, ABankTableReadsAlikeFromSqliteAndMysql) {
   questions[5].tmnr = "A'|B\\|C?|D";
   const std::string bank = dir.File("bank.db");
   testing_support::MakeBank(bank, "题库", questions);
-  const std::string query = "SELECT * FROM KS_SJTK where ((type=0 or type=1 or type=2)) order by id";
+  const std::string query =
+      "SELECT * FROM KS_SJTK where ((type=0 or type=1 or type=2)) order by id";
 
   ASSERT_TRUE(connection.Open(bank, db::DbKindSqlite));
   const Rows fromSqlite = ReadAll(query);
@@ -81,8 +83,9 @@ TEST_F(MysqlFacadeTest, ABankTableReadsAlikeFromSqliteAndMysql) {
   EXPECT_EQ(fromSqlite[4][1], G(questions[4].title));
 
   // The same rows in MariaDB, every text placed as an escaped value.
-  ASSERT_TRUE(db.Execute("CREATE TABLE KS_SJTK (id int primary key, Title text, Tmnr text, "
-                         "Answer varchar(10), did int, type int, error int)"));
+  ASSERT_TRUE(
+      db.Execute("CREATE TABLE KS_SJTK (id int primary key, Title text, Tmnr text, "
+                 "Answer varchar(10), did int, type int, error int)"));
   db::MysqlRecordset loader;
   ASSERT_TRUE(loader.Attach(db));
   for (const auto& row : fromSqlite) {
@@ -141,6 +144,75 @@ TEST_F(MysqlFacadeTest, FacadeOperationsForwardToMysql) {
 
   EXPECT_FALSE(connection.Open("localhost", server->user, server->password + "x", scratch, {},
                                db::DbKindMysql));
+}
+
+TEST_F(MysqlFacadeTest, ReadersBuildersAndConnectionStatementsForwardToMysql) {
+  ASSERT_TRUE(OpenMysql()) << db::SharedMysqlDatabase->ErrorText();
+  ASSERT_TRUE(recordset.Attach(connection));
+  ASSERT_TRUE(connection.CreateTable("q"));
+  ASSERT_TRUE(connection.AddColumn("q", "v", "int", 4));
+  EXPECT_EQ(One("select column_type from information_schema.columns where table_schema = "
+                "database() and table_name = 'q' and column_name = 'v'"),
+            "varchar(50)");
+  ASSERT_TRUE(connection.AddColumn("q", "b"));
+  ASSERT_TRUE(connection.Execute("alter table q modify b blob"));
+
+  EXPECT_TRUE(recordset.AddRecord("q", "v='2.5'"));
+  EXPECT_TRUE(recordset.UpdateWhere("q", "v='2020-01-15 12:30:10'", "id=1"));
+  EXPECT_TRUE(recordset.AddRecord("q", "v='-1'"));
+  // The value goes in escaped: quotes, a 5C trail byte and a zero byte survive.
+  const std::string raw = "a'\xDF\x5C" + std::string(1, '\0') + "z";
+  EXPECT_TRUE(recordset.WriteValue("q", "b", "id=2", db::ByteSet(raw.begin(), raw.end())));
+  EXPECT_TRUE(recordset.WriteValueMysql("q", "v", {}, db::ByteSet{'7'}));
+
+  ASSERT_TRUE(recordset.Query("select * from q order by id"));
+  EXPECT_EQ(recordset.RowCount(), 3);
+  db::DateTime when = 0;
+  EXPECT_TRUE(recordset.ReadDateTime("v", when));
+  EXPECT_DOUBLE_EQ(when, db::MakeDateTime(2020, 1, 15, 12, 30, 10));
+  ASSERT_TRUE(recordset.Next());
+  bool flag = false;
+  EXPECT_TRUE(recordset.ReadBool("v", flag));
+  EXPECT_TRUE(flag);
+  std::int64_t big = 0;
+  EXPECT_TRUE(recordset.ReadInt64("v", big));
+  EXPECT_EQ(big, -1);
+  db::ByteSet bytes;
+  EXPECT_TRUE(recordset.ReadBytes("b", bytes));
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), raw);
+  ASSERT_TRUE(recordset.Next());
+  double d = 0;
+  float f = 0;
+  EXPECT_TRUE(recordset.ReadDouble("v", d));
+  EXPECT_TRUE(recordset.ReadFloat("v", f));
+  EXPECT_EQ(d, 7.0);
+  EXPECT_EQ(f, 7.0f);
+  EXPECT_FALSE(recordset.ReadDouble("nope", d));
+
+  const std::string file = dir.File("out.txt");
+  EXPECT_TRUE(connection.Export("select id, v from q where id < 3 order by id", file, "|"));
+  std::FILE* in = std::fopen(file.c_str(), "rb");
+  ASSERT_NE(in, nullptr);
+  char buffer[256] = {};
+  const std::size_t n = std::fread(buffer, 1, sizeof buffer, in);
+  std::fclose(in);
+  EXPECT_EQ(std::string(buffer, n), "1|2020-01-15 12:30:10\r\n\r\n2|-1\r\n\r\n");
+
+  ASSERT_TRUE(connection.Execute("alter table q engine=InnoDB"));
+  ASSERT_TRUE(connection.BeginTransaction());
+  ASSERT_TRUE(connection.ClearTable("q"));
+  ASSERT_TRUE(connection.Rollback());
+  EXPECT_TRUE(recordset.Exists("q", "id=1"));
+  ASSERT_TRUE(connection.BeginTransaction());
+  ASSERT_TRUE(connection.ClearTable("q"));
+  ASSERT_TRUE(connection.Commit());
+  EXPECT_FALSE(recordset.Exists("q", "id=1"));
+
+  EXPECT_TRUE(connection.Vacuum());
+  EXPECT_EQ(connection.VersionText(), db::SharedMysqlDatabase->VersionText(1));
+  EXPECT_TRUE(connection.DropTable("q"));
+  EXPECT_FALSE(connection.DropTable("q"));
+  EXPECT_NE(connection.ErrorText().find("q"), std::string::npos);
 }
 
 }  // namespace

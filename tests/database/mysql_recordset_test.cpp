@@ -1,10 +1,11 @@
+#include "database/mysql_recordset.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
 #include "database/mysql_database.h"
-#include "database/mysql_recordset.h"
 #include "database/mysql_text_values.h"
 #include "mysql_server.h"
 #include "support/test_support.h"
@@ -24,7 +25,9 @@ class MysqlRecordsetTest : public mysql_testing::MysqlTest {
     rs.Close();
     MysqlTest::TearDown();
   }
-  void Exec(const std::string& sql) { ASSERT_TRUE(db.Execute(sql)) << sql << ": " << db.ErrorText(); }
+  void Exec(const std::string& sql) {
+    ASSERT_TRUE(db.Execute(sql)) << sql << ": " << db.ErrorText();
+  }
   std::string Text(const std::string& column) {
     std::string text;
     EXPECT_TRUE(rs.ReadText(column, text)) << column;
@@ -74,11 +77,11 @@ TEST_F(MysqlRecordsetTest, GbkTextsRoundTripByteForByte) {
   for (const std::string& text : texts) {
     SCOPED_TRACE(testing_support::U(text));
     ++id;
-    ASSERT_TRUE(rs.Query("insert into t values (" + std::to_string(id) + ", ?)", 1, text, {}, {},
-                         &flags))
+    ASSERT_TRUE(
+        rs.Query("insert into t values (" + std::to_string(id) + ", ?)", 1, text, {}, {}, &flags))
         << db.ErrorText();
-    ASSERT_TRUE(rs.Query("select a, hex(a) as h, length(a) as n from t where id = " +
-                         std::to_string(id)));
+    ASSERT_TRUE(
+        rs.Query("select a, hex(a) as h, length(a) as n from t where id = " + std::to_string(id)));
     EXPECT_EQ(Text("a"), text);
     EXPECT_EQ(std::stoul(Text("n")), text.size());
   }
@@ -181,31 +184,32 @@ TEST_F(MysqlRecordsetTest, ColumnsAreFoundByExactName) {
   std::string text = "stale";
   EXPECT_TRUE(rs.ReadText("n", text));
   EXPECT_EQ(text, "");
-  std::string bytes = "stale";
+  db::ByteSet bytes = {1, 2};
   EXPECT_TRUE(rs.ReadBytes("n", bytes));
-  EXPECT_EQ(bytes, "");
+  EXPECT_TRUE(bytes.empty());
   EXPECT_TRUE(rs.ReadBytes("z", bytes));
-  EXPECT_EQ(bytes, std::string("a\0b", 3));
+  EXPECT_EQ(bytes, (db::ByteSet{'a', 0, 'b'}));
   EXPECT_TRUE(rs.ReadText("z", text));
   EXPECT_EQ(text, "a");
 
   std::string name;
-  EXPECT_EQ(rs.ReadVariant(1, &name).bytes, "x");
+  EXPECT_EQ(db::VariantText(rs.ReadVariant(1, &name)), "x");
   EXPECT_EQ(name, "Title");
   const db::Variant missing = rs.ReadVariant(std::string("nope"));
-  EXPECT_EQ(missing.kind, db::Variant::Kind::Text);
-  EXPECT_EQ(missing.bytes, "");
-  db::Variant kept = db::Variant::FromText("kept");
+  ASSERT_TRUE(std::holds_alternative<std::string>(missing));
+  EXPECT_EQ(std::get<std::string>(missing), "");
+  db::Variant kept = std::string("kept");
   EXPECT_FALSE(rs.ReadVariantInto(std::string("nope"), kept));
-  EXPECT_EQ(kept.bytes, "kept");
+  EXPECT_EQ(std::get<std::string>(kept), "kept");
   EXPECT_TRUE(rs.ReadVariantInto(0, kept));
-  EXPECT_EQ(kept.bytes, "1");
+  EXPECT_EQ(std::get<std::string>(kept), "1");
 }
 
 TEST_F(MysqlRecordsetTest, TypedReadersConvertTheText) {
-  ASSERT_TRUE(rs.Query("select '12abc' as a, 'abc' as b, '" + G("１２") +
-                       "' as c, 'true' as d, '-1' as e, ' 2.5e1x' as f, '9223372036854775807' as g, "
-                       "'2020-01-15 12:30:10' as t, null as n"));
+  ASSERT_TRUE(
+      rs.Query("select '12abc' as a, 'abc' as b, '" + G("１２") +
+               "' as c, 'true' as d, '-1' as e, ' 2.5e1x' as f, '9223372036854775807' as g, "
+               "'2020-01-15 12:30:10' as t, null as n"));
   std::int32_t i = -5;
   EXPECT_TRUE(rs.ReadInt("a", i));
   EXPECT_EQ(i, 12);
@@ -230,13 +234,13 @@ TEST_F(MysqlRecordsetTest, TypedReadersConvertTheText) {
 
   db::DateTime t = 0;
   EXPECT_TRUE(rs.ReadDateTime("t", t));
-  EXPECT_DOUBLE_EQ(t, db::DateOf(2020, 1, 15) + (12 * 3600 + 30 * 60 + 10) / 86400.0);
+  EXPECT_DOUBLE_EQ(t, db::MakeDateTime(2020, 1, 15, 12, 30, 10));
   EXPECT_TRUE(rs.ReadDateTime("t", t, 1));
-  EXPECT_DOUBLE_EQ(t, db::DateOf(2020, 1, 15));
+  EXPECT_DOUBLE_EQ(t, db::MakeDateTime(2020, 1, 15, 0, 0, 0));
   EXPECT_TRUE(rs.ReadDateTime("t", t, 2));
-  EXPECT_DOUBLE_EQ(t, db::DateOf(2000, 1, 1) + (12 * 3600 + 30 * 60 + 10) / 86400.0);
+  EXPECT_DOUBLE_EQ(t, db::MakeDateTime(2000, 1, 1, 12, 30, 10));
   EXPECT_TRUE(rs.ReadDateTime("b", t));
-  EXPECT_EQ(t, db::EmptyDateTime);
+  EXPECT_EQ(t, db::kEmptyDateTime);
 
   // A missing column leaves every reader at its start value with false.
   i = 7;
@@ -244,7 +248,7 @@ TEST_F(MysqlRecordsetTest, TypedReadersConvertTheText) {
   EXPECT_EQ(i, 0);
   t = 1;
   EXPECT_FALSE(rs.ReadDateTime("nope", t));
-  EXPECT_EQ(t, db::EmptyDateTime);
+  EXPECT_EQ(t, db::kEmptyDateTime);
 }
 
 TEST_F(MysqlRecordsetTest, CursorOfAClosedConnectionRefusesWork) {

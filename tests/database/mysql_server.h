@@ -23,9 +23,9 @@ inline std::optional<Server> ServerFromEnvironment() {
     const char* v = std::getenv(name);
     return v ? std::string(v) : std::string();
   };
-  Server s{get("EXAM_MYSQL_HOST"), get("EXAM_MYSQL_SOCKET"), get("EXAM_MYSQL_USER"),
-           get("EXAM_MYSQL_PASSWORD"), get("EXAM_MYSQL_DATABASE"),
-           std::atoi(get("EXAM_MYSQL_PORT").c_str())};
+  Server s{get("EXAM_MYSQL_HOST"),     get("EXAM_MYSQL_SOCKET"),
+           get("EXAM_MYSQL_USER"),     get("EXAM_MYSQL_PASSWORD"),
+           get("EXAM_MYSQL_DATABASE"), std::atoi(get("EXAM_MYSQL_PORT").c_str())};
   if (s.host.empty() || s.user.empty() || s.port <= 0) return std::nullopt;
   // Connections to "localhost" go through the client library's default socket.
   if (!s.socket.empty()) setenv("MYSQL_UNIX_PORT", s.socket.c_str(), 1);
@@ -38,13 +38,13 @@ inline bool ServerRequired() {
 }
 
 // Skips the test without a server, or fails it when the run requires one.
-#define EXAM_NEED_MYSQL(server)                                                          \
-  do {                                                                                   \
-    server = mysql_testing::ServerFromEnvironment();                                     \
-    if (!server) {                                                                       \
+#define EXAM_NEED_MYSQL(server)                                                            \
+  do {                                                                                     \
+    server = mysql_testing::ServerFromEnvironment();                                       \
+    if (!server) {                                                                         \
       if (mysql_testing::ServerRequired()) FAIL() << "REQUIRE_MYSQL=1 but no test server"; \
-      GTEST_SKIP() << "no MariaDB test server (run ./test.sh)";                          \
-    }                                                                                    \
+      GTEST_SKIP() << "no MariaDB test server (run ./test.sh)";                            \
+    }                                                                                      \
   } while (0)
 
 // Each test gets its own database (GBK), so tests may run side by side on one server.
