@@ -158,31 +158,32 @@ bool DbConnection::Export(const std::string& sql, const std::string& file,
 
 bool DbConnection::Commit() {
   if (UsesSqlite()) return SharedSqliteDatabase->Commit();
-  if (UsesMysql()) return false;  // the MySQL transaction calls are not built yet
+  if (UsesMysql()) return SharedMysqlDatabase->Commit();
   return false;
 }
 
 bool DbConnection::Rollback() {
   if (UsesSqlite()) return SharedSqliteDatabase->Rollback();
-  if (UsesMysql()) return false;  // the MySQL transaction calls are not built yet
+  if (UsesMysql()) return SharedMysqlDatabase->Rollback();
   return false;
 }
 
 bool DbConnection::BeginTransaction() {
   if (UsesSqlite()) return SharedSqliteDatabase->BeginTransaction();
-  if (UsesMysql()) return false;  // the MySQL transaction calls are not built yet
+  if (UsesMysql()) return SharedMysqlDatabase->BeginTransaction();
   return false;
 }
 
 std::string DbConnection::ErrorText() {
   if (UsesSqlite()) return SharedSqliteDatabase->ErrorText();
-  if (UsesMysql()) return {};  // the MySQL error text is not built yet
+  if (UsesMysql()) return SharedMysqlDatabase->ErrorText();
   return {};
 }
 
 std::string DbConnection::VersionText() {
   if (UsesSqlite()) return SharedSqliteDatabase->LibraryVersion();
-  if (UsesMysql()) return {};  // the MySQL client version text is not built yet
+  // The client library's version, not the server's.
+  if (UsesMysql()) return SharedMysqlDatabase->VersionText(1);
   return {};
 }
 
@@ -194,13 +195,13 @@ bool DbConnection::Vacuum() {
 
 bool DbConnection::ClearTable(const std::string& table) {
   if (UsesSqlite()) return SharedSqliteDatabase->ClearTable(table);
-  if (UsesMysql()) return false;  // the MySQL table statements are not built yet
+  if (UsesMysql()) return SharedMysqlDatabase->ClearTable(table);
   return false;
 }
 
 bool DbConnection::DropTable(const std::string& table) {
   if (UsesSqlite()) return SharedSqliteDatabase->DropTable(table);
-  if (UsesMysql()) return false;  // the MySQL table statements are not built yet
+  if (UsesMysql()) return SharedMysqlDatabase->DropTable(table);
   return false;
 }
 

@@ -26,7 +26,7 @@ bool DbRecordset::Attach(const DbConnection&) {
 
 bool DbRecordset::Query(const std::string& text, int mode) {
   if (UsesSqlite()) return SharedSqliteRecordset->Query(text, mode);
-  if (UsesMysql()) return SharedMysqlRecordset->Query(text);
+  if (UsesMysql()) return SharedMysqlRecordset->Query(text, mode);
   return false;
 }
 
@@ -51,7 +51,7 @@ bool DbRecordset::Last() {
 
 int DbRecordset::RowCount() {
   if (UsesSqlite()) return SharedSqliteRecordset->RowCount();
-  if (UsesMysql()) return SharedMysqlRecordset->RowCount();
+  if (UsesMysql()) return static_cast<int>(SharedMysqlRecordset->RowCount());
   return 0;
 }
 
@@ -100,7 +100,7 @@ bool DbRecordset::Exists(const std::string& table, const std::string& condition)
   }
   if (UsesMysql()) {
     SharedMysqlRecordset->Query(sql);
-    const int n = SharedMysqlRecordset->RowCount();
+    const auto n = SharedMysqlRecordset->RowCount();
     SharedMysqlRecordset->Close();
     return n > 0;
   }

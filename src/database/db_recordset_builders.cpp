@@ -64,32 +64,38 @@ bool ReadAssignments(const std::string& text, std::vector<Assignment>& pairs) {
 
 bool DbRecordset::ReadFloat(const std::string& column, float& value) {
   if (UsesSqlite()) return SharedSqliteRecordset->ReadFloat(column, value);
-  return false;  // the MySQL cursor's typed readers are not forwarded yet
+  if (UsesMysql()) return SharedMysqlRecordset->ReadFloat(column, value);
+  return false;
 }
 
 bool DbRecordset::ReadBool(const std::string& column, bool& value) {
   if (UsesSqlite()) return SharedSqliteRecordset->ReadBool(column, value);
-  return false;  // the MySQL cursor's typed readers are not forwarded yet
+  if (UsesMysql()) return SharedMysqlRecordset->ReadBool(column, value);
+  return false;
 }
 
 bool DbRecordset::ReadDateTime(const std::string& column, DateTime& value) {
   if (UsesSqlite()) return SharedSqliteRecordset->ReadDateTime(column, value);
-  return false;  // the MySQL cursor's typed readers are not forwarded yet
+  if (UsesMysql()) return SharedMysqlRecordset->ReadDateTime(column, value);
+  return false;
 }
 
 bool DbRecordset::ReadDouble(const std::string& column, double& value) {
   if (UsesSqlite()) return SharedSqliteRecordset->ReadDouble(column, value);
-  return false;  // the MySQL cursor's typed readers are not forwarded yet
+  if (UsesMysql()) return SharedMysqlRecordset->ReadDouble(column, value);
+  return false;
 }
 
 bool DbRecordset::ReadInt64(const std::string& column, std::int64_t& value) {
   if (UsesSqlite()) return SharedSqliteRecordset->ReadInt64(column, value);
-  return false;  // the MySQL cursor's typed readers are not forwarded yet
+  if (UsesMysql()) return SharedMysqlRecordset->ReadInt64(column, value);
+  return false;
 }
 
 bool DbRecordset::ReadBytes(const std::string& column, ByteSet& value) {
   if (UsesSqlite()) return SharedSqliteRecordset->ReadBlob(column, value);
-  return false;  // the MySQL cursor's typed readers are not forwarded yet
+  if (UsesMysql()) return SharedMysqlRecordset->ReadBytes(column, value);
+  return false;
 }
 
 bool DbRecordset::AddRecord(const std::string& table, const std::string& assignments) {
@@ -123,8 +129,15 @@ bool DbRecordset::WriteValue(const std::string& table, const std::string& column
 
 bool DbRecordset::WriteValueMysql(const std::string& table, const std::string& column,
                                   const std::string& condition, const ByteSet& value) {
-  (void)table, (void)column, (void)condition, (void)value;
-  return false;  // the MySQL cursor's bound query is not forwarded yet
+  if (!SharedMysqlRecordset) return false;
+  const std::string statement = !condition.empty()
+                                    ? "update " + table + " set " + column + "=? where " + condition
+                                    : "insert into " + table + " (" + column + ") values (?)";
+  std::vector<std::int32_t> flags(1);
+  const bool result = SharedMysqlRecordset->Query(
+      statement, 1, std::string(value.begin(), value.end()), {}, {}, &flags);
+  SharedMysqlRecordset->Close();
+  return result;
 }
 
 bool DbRecordset::WriteValueSqlite(const std::string& table, const std::string& column,

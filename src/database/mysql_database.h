@@ -1,24 +1,82 @@
-// A connection to a MySQL (MariaDB) server.
+// A connection to a MySQL (MariaDB) server, with its database, table, index and transaction
+// statements.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
+
+#include "database/mysql_recordset.h"
+
+struct st_mysql;
 
 namespace db {
 
+// One column for CreateTable and AddColumn. TypeCode and Flags follow the library's numbers
+// (see ColumnTypeName and ColumnAttributes).
+struct MysqlFieldDefinition {
+  std::string Name;
+  std::int32_t TypeCode = 0;
+  std::string DefaultText;  // not used by the MySQL statements
+  std::int32_t Length = 0;  // width of a VarChar column; below 1 means 100
+  std::int32_t Flags = 0;
+};
+
 class MysqlDatabase {
  public:
-  void Destroy() {}
-  MysqlDatabase Clone() const { return *this; }
-  bool Connect(const std::string& host, const std::string& database, const std::string& user,
-               const std::string& password, int port, const std::string& charset) {
-    (void)host, (void)database, (void)user, (void)password, (void)port, (void)charset;
-    return false;
-  }
-  void Close() {}
-  bool Execute(const std::string& statement) {
-    (void)statement;
-    return false;
-  }
+  void Destroy();
+  MysqlDatabase Clone() const;
+
+  bool SetOption(std::int32_t option, const std::string& value);
+  // Makes a new handle each time; it stays held even when the connection fails, until Close.
+  bool Connect(const std::string& host, const std::string& database,
+               const std::string& user = "Root", const std::string& password = {},
+               std::int16_t port = 3306, const std::string& charset = "GBK");
+  void Close();
+  bool IsConnected() const { return handle_ != nullptr; }
+  st_mysql* GetHandle() const { return handle_; }
+  void SetHandle(st_mysql* handle) { handle_ = handle; }
+  // Reads and frees every result set the statement yields, so the connection stays usable.
+  bool Execute(const std::string& statement);
+  // 0: the server's version; 1: the client library's; anything else: "".
+  std::string VersionText(int selector = 0) const;
+  std::string ErrorText() const;
+  std::uint32_t ErrorCode() const;
+  bool UseDatabase(const std::string& name);
+  bool CreateDatabase(const std::string& name);
+  bool DropDatabase(const std::string& name);
+  // Every name followed by ",", the last one too; "" when none or on failure.
+  std::string ListDatabases();
+  bool CreateTable(const std::string& table, const std::vector<MysqlFieldDefinition>& definitions);
+  static std::string ColumnAttributes(const MysqlFieldDefinition& definition);
+  static std::string ColumnTypeName(const MysqlFieldDefinition& definition);
+  bool DropTable(const std::string& table);
+  bool ClearTable(const std::string& table);
+  std::string ListTables(const std::string& database);
+  bool TableExists(const std::string& table);
+  bool CreateIndex(const std::string& table, const std::string& columns, const std::string& name);
+  bool DropIndex(const std::string& table, const std::string& name);
+  bool RenameTable(const std::string& table, const std::string& newName);
+  bool AddColumn(const std::string& table, const MysqlFieldDefinition& definition);
+  bool BeginTransaction();
+  bool Commit();
+  bool Rollback();
+
+ private:
+  // The handle, or null when none is held or it was closed through another copy.
+  st_mysql* LiveHandle() const;
+  bool Run(const std::string& statement);
+  std::string ListFirstColumn(const std::string& statement);
+
+  st_mysql* handle_ = nullptr;
+  std::int32_t state1_ = 0;
+  std::int32_t state2_ = 0;
+  std::string host_;
+  std::vector<MysqlColumnInfo> columns_;
 };
+
+// True when `handle` was closed by MysqlDatabase::Close and not handed out again since:
+// copies and cursors that still hold it must not pass it to the library.
+bool MysqlHandleClosed(const st_mysql* handle);
 
 }  // namespace db

@@ -1,0 +1,236 @@
+#include "database/mysql_database.h"
+
+#include <mysql.h>
+
+#include <unordered_set>
+
+namespace db {
+namespace {
+
+// Handles that Close released. Copies of a connection and cursors keep their handle value;
+// this set lets them see that it is gone instead of passing a freed handle to the library.
+std::unordered_set<const MYSQL*>& ClosedHandles() {
+  static std::unordered_set<const MYSQL*> handles;
+  return handles;
+}
+
+std::string CopyText(const char* text) { return text ? std::string(text) : std::string(); }
+
+std::string ColumnText(const MysqlFieldDefinition& d) {
+  return d.Name + " " + MysqlDatabase::ColumnTypeName(d) + " " +
+         MysqlDatabase::ColumnAttributes(d) + " ";
+}
+
+}  // namespace
+
+bool MysqlHandleClosed(const MYSQL* handle) { return ClosedHandles().count(handle) != 0; }
+
+void MysqlDatabase::Destroy() {
+  host_.clear();
+  columns_.clear();
+}
+
+MysqlDatabase MysqlDatabase::Clone() const { return *this; }
+
+MYSQL* MysqlDatabase::LiveHandle() const {
+  return handle_ && !MysqlHandleClosed(handle_) ? handle_ : nullptr;
+}
+
+bool MysqlDatabase::SetOption(std::int32_t option, const std::string& value) {
+  MYSQL* handle = LiveHandle();
+  if (!handle) return false;
+  return mysql_options(handle, static_cast<mysql_option>(option), value.c_str()) == 0;
+}
+
+bool MysqlDatabase::Connect(const std::string& host, const std::string& database,
+                            const std::string& user, const std::string& password, std::int16_t port,
+                            const std::string& charset) {
+  host_ = host;
+  // A handle held before is left alone: copies and cursors may still use it, and
+  // DbConnection::Open closes it first.
+  handle_ = mysql_init(nullptr);
+  if (!handle_) return false;
+  ClosedHandles().erase(handle_);
+  const auto widenedPort = static_cast<unsigned int>(static_cast<int>(port));
+  if (mysql_real_connect(handle_, host.c_str(), user.c_str(), password.c_str(), database.c_str(),
+                         widenedPort, nullptr, 0) != handle_) {
+    return false;
+  }
+  return mysql_set_character_set(handle_, charset.c_str()) == 0;
+}
+
+void MysqlDatabase::Close() {
+  if (!handle_) return;
+  if (!MysqlHandleClosed(handle_)) {
+    mysql_close(handle_);
+    ClosedHandles().insert(handle_);
+  }
+  columns_.clear();
+  handle_ = nullptr;
+  state1_ = 0;
+  state2_ = 0;
+}
+
+bool MysqlDatabase::Execute(const std::string& statement) {
+  MYSQL* handle = LiveHandle();
+  if (!handle) return false;
+  if (mysql_real_query(handle, statement.data(), statement.size()) != 0) return false;
+  // Every result set must be read before the next statement, or the connection answers
+  // "Commands out of sync" from then on.
+  bool ok = true;
+  for (;;) {
+    if (MYSQL_RES* result = mysql_store_result(handle)) {
+      mysql_free_result(result);
+    } else if (mysql_field_count(handle) != 0) {
+      ok = false;
+    }
+    const int next = mysql_next_result(handle);
+    if (next < 0) break;
+    if (next > 0) return false;
+  }
+  return ok;
+}
+
+std::string MysqlDatabase::VersionText(int selector) const {
+  if (selector == 0) {
+    MYSQL* handle = LiveHandle();
+    return handle ? CopyText(mysql_get_server_info(handle)) : std::string();
+  }
+  if (selector == 1) return CopyText(mysql_get_client_info());
+  return {};
+}
+
+std::string MysqlDatabase::ErrorText() const {
+  MYSQL* handle = LiveHandle();
+  return handle ? CopyText(mysql_error(handle)) : std::string();
+}
+
+std::uint32_t MysqlDatabase::ErrorCode() const {
+  MYSQL* handle = LiveHandle();
+  return handle ? mysql_errno(handle) : 0;
+}
+
+bool MysqlDatabase::Run(const std::string& statement) {
+  MYSQL* handle = LiveHandle();
+  return handle && mysql_query(handle, statement.c_str()) == 0;
+}
+
+bool MysqlDatabase::UseDatabase(const std::string& name) { return Run("use " + name); }
+
+bool MysqlDatabase::CreateDatabase(const std::string& name) {
+  return Run("create database " + name);
+}
+
+bool MysqlDatabase::DropDatabase(const std::string& name) { return Run("drop database " + name); }
+
+std::string MysqlDatabase::ListFirstColumn(const std::string& statement) {
+  MysqlRecordset cursor;
+  cursor.SetHandle(handle_);
+  std::string names;
+  if (cursor.Query(statement)) {
+    const std::uint64_t rows = cursor.RowCount();
+    for (std::uint64_t i = 0; i < rows; ++i) {
+      names += VariantText(cursor.ReadVariant(0)) + ",";
+      cursor.Next();
+    }
+    cursor.Close();
+  }
+  cursor.Destroy();
+  return names;
+}
+
+std::string MysqlDatabase::ListDatabases() { return ListFirstColumn("show databases"); }
+
+bool MysqlDatabase::CreateTable(const std::string& table,
+                                const std::vector<MysqlFieldDefinition>& definitions) {
+  std::string statement = "create table " + table;
+  if (!definitions.empty()) {
+    statement += " (";
+    for (std::size_t i = 0; i < definitions.size(); ++i) {
+      if (i > 0) statement += ",";
+      statement += ColumnText(definitions[i]);
+    }
+    statement += ")";
+  }
+  return Run(statement);
+}
+
+std::string MysqlDatabase::ColumnAttributes(const MysqlFieldDefinition& definition) {
+  static const struct {
+    std::int32_t bit;
+    const char* text;
+  } kAttributes[] = {{2, "PRIMARY KEY "}, {512, "AUTO_INCREMENT "}, {32, "UNSIGNED "},
+                     {64, "ZEROFILL "},   {128, "BINARY "},         {1, "NOT NULL "}};
+  std::string text;
+  for (const auto& a : kAttributes) {
+    if (definition.Flags & a.bit) text += a.text;
+  }
+  return text;
+}
+
+std::string MysqlDatabase::ColumnTypeName(const MysqlFieldDefinition& definition) {
+  switch (definition.TypeCode) {
+    case 3:
+      return "int";
+    case 4:
+      return "Float";
+    case 5:
+      return "Double";
+    case 8:
+      return "BigInt";
+    case 12:
+      return "datetime";
+    case 102:
+      return "Bool";
+    case 253:
+      return "VarChar(" + std::to_string(definition.Length < 1 ? 100 : definition.Length) + ")";
+    case 25205:
+      return "LongBlob";
+    case 25206:
+      return "LongText";
+    default:
+      return {};
+  }
+}
+
+bool MysqlDatabase::DropTable(const std::string& table) { return Run("DROP TABLE " + table); }
+
+bool MysqlDatabase::ClearTable(const std::string& table) { return Run("Delete From " + table); }
+
+std::string MysqlDatabase::ListTables(const std::string& database) {
+  return ListFirstColumn("show tables from " + database);
+}
+
+bool MysqlDatabase::TableExists(const std::string& table) {
+  MysqlRecordset cursor;
+  cursor.SetHandle(handle_);
+  const bool exists = cursor.Query("Select * From " + table);
+  if (exists) cursor.Close();
+  cursor.Destroy();
+  return exists;
+}
+
+bool MysqlDatabase::CreateIndex(const std::string& table, const std::string& columns,
+                                const std::string& name) {
+  return Run("create index " + name + " on " + table + "(" + columns + ")");
+}
+
+bool MysqlDatabase::DropIndex(const std::string& table, const std::string& name) {
+  return Run("drop index " + name + " on " + table);
+}
+
+bool MysqlDatabase::RenameTable(const std::string& table, const std::string& newName) {
+  return Run("alter table " + table + " rename to " + newName);
+}
+
+bool MysqlDatabase::AddColumn(const std::string& table, const MysqlFieldDefinition& definition) {
+  return Run("alter table " + table + " add column " + ColumnText(definition));
+}
+
+bool MysqlDatabase::BeginTransaction() { return Run("START TRANSACTION"); }
+
+bool MysqlDatabase::Commit() { return Run("COMMIT"); }
+
+bool MysqlDatabase::Rollback() { return Run("ROLLBACK"); }
+
+}  // namespace db
