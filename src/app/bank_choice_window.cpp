@@ -13,7 +13,6 @@ namespace app {
 namespace {
 
 platform::Window* current = nullptr;
-int watchTimer = 0;
 
 bool IsExamWindow(const std::string& formName) {
   return formName == "ExamEntryWindow" || formName == "PracticeWindow";
@@ -64,18 +63,14 @@ std::string BuildQuestionQuery(platform::Window& w) {
   return sql;
 }
 
-void ExamWindowOpened() {
+void ExamWindowOpened(platform::Window& exam) {
   if (current) current->SetEnabled("按钮1", false);
-  // The practice window belongs to another part of the program and keeps its own
-  // destroying handler, so its closing is noticed by looking at the open windows.
-  if (watchTimer == 0) watchTimer = platform::StartTimer(200, [] { RefreshEnterSystemButton(); });
+  exam.OnDestroying([](platform::Window& self) { RefreshEnterSystemButton(&self); });
 }
 
 void RefreshEnterSystemButton(const platform::Window* closing) {
   for (platform::Window* w : platform::OpenWindows())
     if (w != closing && w->IsOpen() && IsExamWindow(w->FormName())) return;
-  if (watchTimer != 0) platform::StopTimer(watchTimer);
-  watchTimer = 0;
   if (current) current->SetEnabled("按钮1", true);
 }
 
@@ -108,8 +103,6 @@ void Release(platform::Window& w) {
   if (current != &w) return;
   current = nullptr;
   ReleaseLayout();
-  if (watchTimer != 0) platform::StopTimer(watchTimer);
-  watchTimer = 0;
 }
 
 void OnDestroying(platform::Window& w) {

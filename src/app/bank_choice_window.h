@@ -16,9 +16,9 @@ std::string BuildQuestionQuery(platform::Window& window);
 
 // One exam at a time: while an exam-entry or practice window is open, the bank-choice
 // window's "进入系统" stays disabled, so one exam owns the open bank, the question array
-// and the countdown. Call when an exam window opens, and with the closing window from its
-// destroying handler (that window no longer counts).
-void ExamWindowOpened();
+// and the countdown. Call when an exam window opens: the button comes back when the last
+// exam window has closed.
+void ExamWindowOpened(platform::Window& exam);
 void RefreshEnterSystemButton(const platform::Window* closing = nullptr);
 
 namespace BankChoiceWindow {

@@ -60,10 +60,9 @@ namespace ExamEntryWindow {
 platform::Window* Load() {
   platform::Window* w = platform::CreateWindowFromForm(forms::ExamEntryForm());
   w->OnCreated(&OnCreated);
-  w->OnDestroying([](platform::Window& self) { RefreshEnterSystemButton(&self); });
   w->Bind("按钮1", forms::kClicked, [](platform::Window& x, auto&) { OnEnterExamClicked(x); });
   w->Show();
-  ExamWindowOpened();
+  ExamWindowOpened(*w);
   return w;
 }
 
@@ -98,7 +97,7 @@ void OnEnterExamClicked(platform::Window& w) {
     w.SetEnabled("按钮1", true);
     return;
   }
-  if (OpenPracticeWindow()) ExamWindowOpened();
+  if (platform::Window* practice = OpenPracticeWindow()) ExamWindowOpened(*practice);
   w.Close();
 }
 

@@ -151,7 +151,7 @@ class FormWindow : public Window {
   // ---- handlers and life --------------------------------------------------------------
 
   void OnCreated(WindowHandler handler) override { created_ = std::move(handler); }
-  void OnDestroying(WindowHandler handler) override { destroying_ = std::move(handler); }
+  void OnDestroying(WindowHandler handler) override { destroying_.push_back(std::move(handler)); }
   void OnResized(WindowHandler handler) override { resized_ = std::move(handler); }
 
   void Bind(const std::string& control, forms::Event event, EventHandler handler) override {
@@ -175,10 +175,10 @@ class FormWindow : public Window {
   void Close() override {
     if (closed_) return;
     closed_ = true;
-    if (destroying_) {
-      WindowHandler handler = destroying_;
+    if (!destroying_.empty()) {
+      std::vector<WindowHandler> handlers = destroying_;
       Busy busy(this);
-      handler(*this);
+      for (WindowHandler& handler : handlers) handler(*this);
     }
     auto& list = OpenList();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
@@ -989,7 +989,8 @@ class FormWindow : public Window {
   std::unordered_map<std::string, std::unique_ptr<Control>> controls_;
   std::vector<std::string> order_;
   std::map<std::pair<std::string, unsigned>, EventHandler> handlers_;
-  WindowHandler created_, destroying_, resized_;
+  WindowHandler created_, resized_;
+  std::vector<WindowHandler> destroying_;  // every one runs, in the order bound
   bool createdRan_ = false;
   bool closed_ = false;
   bool applyingText_ = false;

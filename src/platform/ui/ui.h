@@ -84,7 +84,8 @@ class Window {
   virtual ~Window() = default;
 
   // Handlers; bind them before Show/ShowModal. `created` runs once the controls exist,
-  // before the window is first shown; `destroying` runs once when it is about to go.
+  // before the window is first shown; `destroying` handlers run once, in the order they
+  // were bound, when the window is about to go (other parts of the program may add theirs).
   virtual void OnCreated(WindowHandler handler) = 0;
   virtual void OnDestroying(WindowHandler handler) = 0;
   // Bound to the events listed in the control's record (or any event, for tests).
