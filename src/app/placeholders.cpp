@@ -7,7 +7,5 @@ namespace app {
 
 platform::Window* OpenPracticeWindow() { return nullptr; }
 void StopCountdown(platform::Window&) {}
-void OnHandInClicked(platform::Window&) {}
-void OpenBankEditor() {}
 
 }  // namespace app
