@@ -1,15 +1,13 @@
 #include "app/answer_sheet.h"
 
-#include "app/handin_text_rules.h"
 #include "app/practice_window.h"
+#include "app/text_rules.h"
 #include "platform/core/files.h"
 #include "platform/core/text.h"
 #include "platform/ui/ui.h"
 
 namespace app {
 namespace {
-
-using handin::ReplaceAll;
 
 // Every line but the last ends in CR LF; the table is left open for the rows.
 constexpr const char* kHeaderLines[] = {

@@ -3,20 +3,14 @@
 #include <vector>
 
 #include "app/globals.h"
-#include "app/handin_text_rules.h"
 #include "app/sql_text.h"
+#include "app/text_rules.h"
 #include "forms/bank_editor_form.h"
 #include "platform/core/text.h"
 #include "platform/ui/ui.h"
 
 namespace app {
 namespace {
-
-using handin::RemoveBlanks;
-using handin::ReplaceAll;
-using handin::SplitText;
-using handin::TextToInteger;
-using handin::TrimBlanks;
 
 const std::string kGrid = "题库表";
 const std::string kSearchBox = "查询编辑框";
