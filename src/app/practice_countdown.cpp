@@ -1,6 +1,7 @@
 // The practice window's one-hour countdown and the favourite toggle.
 #include "app/globals.h"
-#include "app/practice_text_rules.h"
+#include "app/sql_text.h"
+#include "app/text_rules.h"
 #include "app/practice_window.h"
 #include "app/practice_window_internal.h"
 #include "platform/core/text.h"
@@ -26,10 +27,10 @@ namespace {
 void OnFavouriteLabelMouseDown(Window& window) {
   const std::int32_t k = CurrentQuestion;
   if (k < 1 || k > QuestionCount()) return;
-  const bool mark = practice_text::ContainsText(window.Text("透明标签13"), platform::Gbk("未收藏"));
+  const bool mark = ContainsText(window.Text("透明标签13"), platform::Gbk("未收藏"));
   const std::string flag = mark ? "1" : "0";
   const std::string statement = "UPDATE KS_SJTK SET error='" + flag + "' WHERE (id='" +
-                                practice_text::QuoteSqlText(ShownQuestionId) + "')";
+                                QuoteSqlText(ShownQuestionId) + "')";
   // The screen never claims a flag the bank file does not hold.
   if (!SharedConnection || !SharedConnection->Execute(statement)) {
     platform::ShowMessage(platform::Gbk("收藏失败，题库文件无法写入！"), 16,

@@ -7,7 +7,7 @@
 #include "app/answer_sheet.h"
 #include "app/bank_editor_window.h"
 #include "app/globals.h"
-#include "app/practice_text_rules.h"
+#include "app/text_rules.h"
 #include "app/practice_window_internal.h"
 #include "forms/practice_form.h"
 #include "platform/core/files.h"
@@ -17,9 +17,6 @@
 namespace app {
 
 using platform::Window;
-using practice_text::IntegerValue;
-using practice_text::ReplaceAll;
-using practice_text::SplitText;
 
 namespace practice {
 
@@ -200,7 +197,7 @@ void ShowQuestion(Window& window, std::int32_t k) {
 
 void OnNumberLabelMouseDown(Window& window, const platform::ControlEvent& event) {
   ResetNumberLabels(window);
-  const std::int32_t k = IntegerValue(window.Text(event.control));
+  const std::int32_t k = TextToInteger(window.Text(event.control));
   if (event.control == kModel) {
     window.SetBorder(kModel, 1);
   } else {

@@ -4,6 +4,7 @@
 #include "app/bank_discovery.h"
 #include "app/globals.h"
 #include "app/skin.h"
+#include "database/dispatch.h"
 #include "platform/ui/ui.h"
 
 namespace app {
@@ -15,6 +16,8 @@ void RunStartupWork() {
 
 int StartProgram(int& argc, char** argv) {
   platform::StartApplication(argc, argv);
+  // The database layer's long loops (export, sheet saving) keep the windows answering.
+  db::SetDispatchHook(&platform::DispatchPendingMessages);
   SetUpGlobals();
   platform::RegisterExitRoutine(&OnProgramExit);
   RunStartupWork();

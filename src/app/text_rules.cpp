@@ -126,4 +126,11 @@ std::string ReplaceAll(const std::string& text, const std::string& from, const s
   return out;
 }
 
+bool ContainsText(const std::string& text, const std::string& part) {
+  if (part.empty()) return false;
+  for (std::size_t i = 0; i + part.size() <= text.size(); i += platform::GbkCharLength(text, i))
+    if (text.compare(i, part.size(), part) == 0) return true;
+  return false;
+}
+
 }  // namespace app

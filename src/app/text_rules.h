@@ -25,4 +25,7 @@ std::vector<std::string> SplitText(const std::string& text, const std::string& d
 // not searched again. Matches start on GBK character boundaries only.
 std::string ReplaceAll(const std::string& text, const std::string& from, const std::string& to);
 
+// True when `part` occurs in `text` starting on a GBK character boundary.
+bool ContainsText(const std::string& text, const std::string& part);
+
 }  // namespace app
