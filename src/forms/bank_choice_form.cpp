@@ -1,26 +1,6 @@
 #include "forms/bank_choice_form.h"
 
 namespace forms {
-namespace {
-
-ControlRecord Control(ControlKind kind, const char* name, const char* container, int x, int y,
-                      int width, int height, const char* text = "", unsigned events = 0,
-                      bool checked = false) {
-  ControlRecord c;
-  c.kind = kind;
-  c.name = name;
-  c.container = container;
-  c.x = x;
-  c.y = y;
-  c.width = width;
-  c.height = height;
-  c.text = text;
-  c.events = events;
-  c.checked = checked;
-  return c;
-}
-
-}  // namespace
 
 FormRecord BankChoiceForm() {
   using K = ControlKind;

@@ -1,24 +1,6 @@
 #include "forms/bank_editor_form.h"
 
 namespace forms {
-namespace {
-
-ControlRecord Control(ControlKind kind, const char* name, const char* container, int x, int y,
-                      int width, int height, const char* text = "", unsigned events = 0) {
-  ControlRecord c;
-  c.kind = kind;
-  c.name = name;
-  c.container = container;
-  c.x = x;
-  c.y = y;
-  c.width = width;
-  c.height = height;
-  c.text = text;
-  c.events = events;
-  return c;
-}
-
-}  // namespace
 
 FormRecord BankEditorForm() {
   using K = ControlKind;

@@ -69,4 +69,9 @@ struct FormRecord {
   std::vector<ControlRecord> controls;
 };
 
+// A control record with the fields most controls need; the rest keep their defaults.
+ControlRecord Control(ControlKind kind, const char* name, const char* container, int x, int y,
+                      int width, int height, const char* text = "", unsigned events = 0,
+                      bool checked = false);
+
 }  // namespace forms

@@ -4,21 +4,6 @@ namespace forms {
 
 namespace {
 
-ControlRecord Control(ControlKind kind, const char* name, const char* container, int x, int y,
-                      int width, int height, const char* text = "", unsigned events = 0) {
-  ControlRecord c;
-  c.kind = kind;
-  c.name = name;
-  c.container = container;
-  c.x = x;
-  c.y = y;
-  c.width = width;
-  c.height = height;
-  c.text = text;
-  c.events = events;
-  return c;
-}
-
 FormRecord MakePracticeWindowForm() {
   using K = ControlKind;
   FormRecord f;
