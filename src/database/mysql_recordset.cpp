@@ -40,6 +40,22 @@ MysqlColumnInfo ColumnInfoOf(const MYSQL_FIELD& f) {
   return c;
 }
 
+// Reads and frees the result sets that follow the first one (a procedure call yields several
+// and a closing status): left unread, they make every later command on the connection fail
+// with "Commands out of sync". False when one of them failed.
+bool DrainFurtherResults(MYSQL* handle) {
+  for (;;) {
+    const int next = mysql_next_result(handle);
+    if (next < 0) return true;
+    if (next > 0) return false;
+    if (MYSQL_RES* result = mysql_store_result(handle)) {
+      mysql_free_result(result);
+    } else if (mysql_field_count(handle) != 0) {
+      return false;
+    }
+  }
+}
+
 // A handle that may be given to the library: held, and not closed through another object.
 MYSQL* Usable(MYSQL* handle) { return handle && !MysqlHandleClosed(handle) ? handle : nullptr; }
 
@@ -90,7 +106,11 @@ bool MysqlRecordset::Query(const std::string& text, int mode, const std::string&
   MYSQL_RES* result = mysql_store_result(handle);
   if (!result) {
     // No result set: fine for a statement without rows, a failure when rows were due.
-    return mysql_field_count(handle) == 0;
+    return mysql_field_count(handle) == 0 && DrainFurtherResults(handle);
+  }
+  if (!DrainFurtherResults(handle)) {
+    mysql_free_result(result);
+    return false;
   }
   result_.reset(result, mysql_free_result);
   const unsigned int count = mysql_num_fields(result);

@@ -1,5 +1,8 @@
 #include "database/mysql_text_values.h"
 
+#include <locale.h>
+#include <stdlib.h>
+
 #include <charconv>
 #include <limits>
 
@@ -69,11 +72,15 @@ double TextToDouble(const std::string& gbk) {
   const auto [end, error] =
       std::from_chars(s.data() + i, s.data() + s.size(), value, std::chars_format::general);
   if (error == std::errc::result_out_of_range) {
-    value = std::numeric_limits<double>::infinity();
+    // Too large or too small for a double: atof gives infinity for the one and zero (or the
+    // nearest tiny value) for the other. The span holds only digits, point and exponent, read
+    // here in the C locale.
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    const std::string span(s.data() + i, end);
+    value = c ? strtod_l(span.c_str(), nullptr, c) : std::numeric_limits<double>::infinity();
   } else if (error != std::errc()) {
     value = 0.0;
   }
-  (void)end;
   return negative ? -value : value;
 }
 

@@ -169,6 +169,28 @@ TEST_F(MysqlRecordsetTest, ARowsReadThatFailsHalfwayIsAFailure) {
   EXPECT_EQ(Text("one"), "1");
 }
 
+TEST_F(MysqlRecordsetTest, AProcedureCallLeavesTheConnectionUsable) {
+  Exec("create procedure two() begin select 1 as a; select 2 as b; end");
+  Exec("create procedure none() begin end");
+  // The first result set is held; the server's further answers are read away.
+  ASSERT_TRUE(rs.Query("call two()")) << db.ErrorText();
+  EXPECT_EQ(rs.RowCount(), 1u);
+  EXPECT_EQ(Text("a"), "1");
+  ASSERT_TRUE(rs.Query("call none()")) << db.ErrorText();
+  EXPECT_FALSE(rs.HasResult());
+  EXPECT_TRUE(db.Execute("create table t (x int)")) << db.ErrorText();
+  ASSERT_TRUE(rs.Query("select 3 as c")) << db.ErrorText();
+  EXPECT_EQ(Text("c"), "3");
+
+  // A later part of the call that fails makes the whole query a failure.
+  Exec("create procedure bad() begin select 1 as a; select * from missing; end");
+  EXPECT_FALSE(rs.Query("call bad()"));
+  EXPECT_FALSE(rs.HasResult());
+  EXPECT_EQ(db.ErrorCode(), 1146u);
+  ASSERT_TRUE(rs.Query("select 4 as d")) << db.ErrorText();
+  EXPECT_EQ(Text("d"), "4");
+}
+
 TEST_F(MysqlRecordsetTest, ColumnsAreFoundByExactName) {
   ASSERT_TRUE(rs.Query("select 1 as id, 'x' as Title, 2 as id, null as n, 'a\\0b' as z"));
   EXPECT_EQ(rs.ColumnIndex(""), -1);

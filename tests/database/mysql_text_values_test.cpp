@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "database/mysql_recordset.h"
@@ -28,6 +29,8 @@ TEST(MysqlTextValues, Numbers) {
       {"", 0, 0, 0.0},
       {"99999999999", INT32_MAX, 99999999999LL, 99999999999.0},
       {"-99999999999999999999", INT32_MIN, INT64_MIN, -99999999999999999999.0},
+      {"1e999", 1, 1, HUGE_VAL},
+      {"-1e-999x", -1, -1, 0.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing_support::U(c.text));
