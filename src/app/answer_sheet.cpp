@@ -10,7 +10,7 @@ namespace app {
 namespace {
 
 // Every line but the last ends in CR LF; the table is left open for the rows.
-constexpr const char* kHeaderLines[] = {
+constexpr const char* AnswerSheetHeaderLines[] = {
     "<html>",
     "<head>",
     "<title>参考答案如下</title>",
@@ -70,20 +70,20 @@ constexpr const char* kHeaderLines[] = {
     "\t</tr>",
 };
 
-constexpr const char* kOddRow =
+constexpr const char* AnswerSheetOddRow =
     "<tr>\t\t\t\t\t<!-- 奇数行 -->\r\n<td>[编号]</td>\t\t\r\n<td>[标题]</td>\r\n"
     "\t\t<td>[选择]</td>\r\n\t\t<td>[正确]</td>\r\n\t\t<td>[预选]</td>\r\n\t</tr>";
-constexpr const char* kEvenRow =
+constexpr const char* AnswerSheetEvenRow =
     "<tr class=\"altrow\">\t\t<!-- 偶数行 -->\r\n<td>[编号]</td>\t\t\t\r\n<td>[标题]</td>\r\n"
     "\t\t<td>[选择]</td>\r\n\t\t<td>[正确]</td>\r\n\t\t<td>[预选]</td>\r\n\t</tr>";
-constexpr const char* kWrongPrefix = "<strong><font  color=\"#FF0033\"><h2>";
-constexpr const char* kWrongSuffix = "</h2></font></strong>";
-constexpr const char* kFooter = "</table>\r\n</body>\r\n</html>";
+constexpr const char* AnswerSheetWrongPrefix = "<strong><font  color=\"#FF0033\"><h2>";
+constexpr const char* AnswerSheetWrongSuffix = "</h2></font></strong>";
+constexpr const char* AnswerSheetFooter = "</table>\r\n</body>\r\n</html>";
 
-std::string Header() {
+std::string AnswerSheetHeader() {
   std::string header;
   bool first = true;
-  for (const char* line : kHeaderLines) {
+  for (const char* line : AnswerSheetHeaderLines) {
     if (!first) header += "\r\n";
     header += line;
     first = false;
@@ -116,9 +116,9 @@ std::string EscapeHtml(const std::string& text) {
 }
 
 AnswerSheet BuildAnswerSheet(const std::vector<QuestionRecord>& questions) {
-  static const std::string header = Header();
-  static const std::string oddRow = platform::Gbk(kOddRow);
-  static const std::string evenRow = platform::Gbk(kEvenRow);
+  static const std::string header = AnswerSheetHeader();
+  static const std::string oddRow = platform::Gbk(AnswerSheetOddRow);
+  static const std::string evenRow = platform::Gbk(AnswerSheetEvenRow);
   static const std::string unanswered = platform::Gbk("未答");
   static const std::string number = platform::Gbk("[编号]");
   static const std::string title = platform::Gbk("[标题]");
@@ -138,7 +138,7 @@ AnswerSheet BuildAnswerSheet(const std::vector<QuestionRecord>& questions) {
       mark = EscapeHtml(q.Chosen);
       ++sheet.score;
     } else {
-      mark = kWrongPrefix + EscapeHtml(q.Chosen) + kWrongSuffix;
+      mark = AnswerSheetWrongPrefix + EscapeHtml(q.Chosen) + AnswerSheetWrongSuffix;
     }
     std::string row = (k % 2 == 1) ? oddRow : evenRow;
     row = ReplaceAll(row, number, std::to_string(k));
@@ -148,7 +148,7 @@ AnswerSheet BuildAnswerSheet(const std::vector<QuestionRecord>& questions) {
     row = ReplaceAll(row, marking, mark);
     sheet.html += row;
   }
-  sheet.html += kFooter;
+  sheet.html += AnswerSheetFooter;
   return sheet;
 }
 

@@ -141,11 +141,13 @@ void OnModifyClicked(platform::Window& w, const platform::ControlEvent&) {
   if (answer.empty()) return Message("请输选择题目选项", 0);
   const int item = w.CurrentItem(kCountBox);
   const int did = item == -1 ? -1 : w.ItemValue(kCountBox, item);
-  const std::string id = w.GridCell(kGrid, r, 0);
+  // The id stands as a number here, so it goes in as the integer it holds: an id column
+  // without integer affinity would not match a quoted id.
+  const int id = TextToInteger(w.GridCell(kGrid, r, 0));
   const std::string sql = "UPDATE KS_SJTK SET Title='" + QuoteSqlText(title) + "', Tmnr='" +
                           QuoteSqlText(OptionsText(w)) + "', Answer='" + QuoteSqlText(answer) +
-                          "', did='" + std::to_string(did) + "' WHERE (id='" + QuoteSqlText(id) +
-                          "')";
+                          "', did='" + std::to_string(did) + "' WHERE (id=" + std::to_string(id) +
+                          ")";
   if (!SharedConnection->Execute(sql))
     return Message("抱歉，修改失败失败\r\n导致错误原因可能是字符错误", 16, "信息");
   FillGridFromQuery(w, kGrid, kWholeTable);

@@ -1,5 +1,7 @@
 // The practice window's answering: option clicks, marking of the number labels, the
 // correct-answer controls and the font size.
+#include <utility>
+
 #include "app/globals.h"
 #include "app/practice_window_internal.h"
 #include "platform/core/text.h"
@@ -33,6 +35,20 @@ void OnMultiOptionClicked(Window& window) {
   if (ShownQuestionType == "1") RecordAnswer(window, CollectMultiAnswer(window));
 }
 
+void OnOptionAClicked(Window& window) { OnOptionClicked(window, "A"); }
+void OnOptionBClicked(Window& window) { OnOptionClicked(window, "B"); }
+void OnOptionCClicked(Window& window) { OnOptionClicked(window, "C"); }
+void OnOptionDClicked(Window& window) { OnOptionClicked(window, "D"); }
+void OnOptionEClicked(Window& window) { OnOptionClicked(window, "E"); }
+void OnOptionFClicked(Window& window) { OnOptionClicked(window, "F"); }
+// Each box records the answer the six boxes form after the click.
+void OnMultiOptionAClicked(Window& window) { OnMultiOptionClicked(window); }
+void OnMultiOptionBClicked(Window& window) { OnMultiOptionClicked(window); }
+void OnMultiOptionCClicked(Window& window) { OnMultiOptionClicked(window); }
+void OnMultiOptionDClicked(Window& window) { OnMultiOptionClicked(window); }
+void OnMultiOptionEClicked(Window& window) { OnMultiOptionClicked(window); }
+void OnMultiOptionFClicked(Window& window) { OnMultiOptionClicked(window); }
+
 void OnShowAnswerClicked(Window& window) { window.SetText("透明标签7", ShownCorrectAnswer); }
 
 void OnShowCorrectAnswerClicked(Window& window) {
@@ -46,6 +62,9 @@ void SetQuestionFontSize(Window& window, int points) {
   for (const char* box : kBoxes) window.SetFontSize(box, points);
   window.SetFontSize("Titlexb", points);
 }
+
+void OnLargerFontClicked(Window& window) { SetQuestionFontSize(window, 14); }
+void OnSmallerFontClicked(Window& window) { SetQuestionFontSize(window, 12); }
 
 }  // namespace
 
@@ -79,24 +98,21 @@ std::int32_t RecordAnswer(Window& window, const std::string& answer) {
 }
 
 void BindAnsweringHandlers(Window& window) {
-  for (const char* radio : kRadios) {
-    window.Bind(radio, forms::kClicked,
-                [name = std::string(radio)](Window& w, const platform::ControlEvent&) {
-                  OnOptionClicked(w, name);
-                });
-  }
-  for (const char* box : kBoxes) {
-    window.Bind(box, forms::kClicked,
-                [](Window& w, const platform::ControlEvent&) { OnMultiOptionClicked(w); });
-  }
-  auto clicked = [&window](const char* control, void (*handler)(Window&)) {
+  using Handler = void (*)(Window&);
+  const std::pair<const char*, Handler> handlers[] = {
+      {"A", &OnOptionAClicked},           {"B", &OnOptionBClicked},
+      {"C", &OnOptionCClicked},           {"D", &OnOptionDClicked},
+      {"E", &OnOptionEClicked},           {"F", &OnOptionFClicked},
+      {"AA", &OnMultiOptionAClicked},     {"BB", &OnMultiOptionBClicked},
+      {"CC", &OnMultiOptionCClicked},     {"DD", &OnMultiOptionDClicked},
+      {"EE", &OnMultiOptionEClicked},     {"FF", &OnMultiOptionFClicked},
+      {"纠错按钮", &OnShowAnswerClicked}, {"显示正确答案", &OnShowCorrectAnswerClicked},
+      {"按钮1", &OnLargerFontClicked},    {"按钮2", &OnSmallerFontClicked},
+  };
+  for (const auto& [control, handler] : handlers) {
     window.Bind(control, forms::kClicked,
                 [handler](Window& w, const platform::ControlEvent&) { handler(w); });
-  };
-  clicked("纠错按钮", &OnShowAnswerClicked);
-  clicked("显示正确答案", &OnShowCorrectAnswerClicked);
-  clicked("按钮1", [](Window& w) { SetQuestionFontSize(w, 14); });
-  clicked("按钮2", [](Window& w) { SetQuestionFontSize(w, 12); });
+  }
 }
 
 }  // namespace app::practice

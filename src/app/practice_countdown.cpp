@@ -1,9 +1,9 @@
 // The practice window's one-hour countdown and the favourite toggle.
 #include "app/globals.h"
-#include "app/sql_text.h"
-#include "app/text_rules.h"
 #include "app/practice_window.h"
 #include "app/practice_window_internal.h"
+#include "app/sql_text.h"
+#include "app/text_rules.h"
 #include "platform/core/text.h"
 #include "platform/ui/ui.h"
 
@@ -29,8 +29,8 @@ void OnFavouriteLabelMouseDown(Window& window) {
   if (k < 1 || k > QuestionCount()) return;
   const bool mark = ContainsText(window.Text("透明标签13"), platform::Gbk("未收藏"));
   const std::string flag = mark ? "1" : "0";
-  const std::string statement = "UPDATE KS_SJTK SET error='" + flag + "' WHERE (id='" +
-                                QuoteSqlText(ShownQuestionId) + "')";
+  const std::string statement =
+      "UPDATE KS_SJTK SET error='" + flag + "' WHERE (id='" + QuoteSqlText(ShownQuestionId) + "')";
   // The screen never claims a flag the bank file does not hold.
   if (!SharedConnection || !SharedConnection->Execute(statement)) {
     platform::ShowMessage(platform::Gbk("收藏失败，题库文件无法写入！"), 16,
@@ -43,9 +43,12 @@ void OnFavouriteLabelMouseDown(Window& window) {
 
 }  // namespace
 
+// What the countdown's timer runs every second.
+void CountdownTimerProc(Window& window) { CountdownTick(window); }
+
 void StartCountdown(Window& window) {
   Window* target = &window;
-  StateOf(window).timerId = platform::StartTimer(1000, [target] { CountdownTick(*target); });
+  StateOf(window).timerId = platform::StartTimer(1000, [target] { CountdownTimerProc(*target); });
   TimeLimitSeconds = 3600;
   HoursLeft = TimeLimitSeconds / 3600;
   MinutesLeft = TimeLimitSeconds / 60 - HoursLeft * 60;

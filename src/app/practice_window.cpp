@@ -7,8 +7,8 @@
 #include "app/answer_sheet.h"
 #include "app/bank_editor_window.h"
 #include "app/globals.h"
-#include "app/text_rules.h"
 #include "app/practice_window_internal.h"
+#include "app/text_rules.h"
 #include "forms/practice_form.h"
 #include "platform/core/files.h"
 #include "platform/core/text.h"
@@ -260,6 +260,8 @@ void OnNextPageClicked(Window& window) {
   window.SetText("标签1", PageText());
 }
 
+void OnBankManagementClicked(Window&) { OpenBankEditor(); }
+
 void OnCreated(Window& window) {
   CurrentQuestion = 1;
   BuildNumberLabels(window);
@@ -292,8 +294,7 @@ void BindNavigationHandlers(Window& window) {
   clicked("按钮3", &OnPreviousPageClicked);
   clicked("按钮4", &OnNextPageClicked);
   clicked("交卷", &OnHandInClicked);
-  window.Bind("题库管理按钮", forms::kClicked,
-              [](Window&, const platform::ControlEvent&) { OpenBankEditor(); });
+  clicked("题库管理按钮", &OnBankManagementClicked);
   window.Bind(kModel, forms::kLeftMousePressed, &OnNumberLabelMouseDown);
 }
 

@@ -233,6 +233,21 @@ TEST_F(BankEditorTest, ModifyChangesOnlyTheFocusedQuestion) {
   EXPECT_EQ(w().Text("标题编辑框"), "");
 }
 
+TEST_F(BankEditorTest, ModifyFindsTheQuestionInABankWithAnUntypedIdColumn) {
+  // Older banks declare no column types: a quoted id would match no row there and the
+  // change would be lost while reported as done.
+  testing_support::ExecuteOn(bank_, "DROP TABLE KS_SJTK");
+  testing_support::ExecuteOn(bank_,
+                             "CREATE TABLE KS_SJTK (id, Title, Tmnr, Answer, did, type, error)");
+  testing_support::ExecuteOn(bank_, "INSERT INTO KS_SJTK VALUES (7, 'q', 'a|b|', 'A', 2, 0, 0)");
+  w().Click("查询");
+  FocusId(7);
+  w().Click("B");
+  w().Click("修改");
+  EXPECT_TRUE(boxes_.empty());
+  EXPECT_EQ(Stored("Answer", 7), "B");
+}
+
 TEST_F(BankEditorTest, ModifyRefusesEmptyFieldsAndLeavesTheQuestion) {
   struct Case {
     const char* name;
