@@ -24,6 +24,10 @@ void EnumerateBanks() {
   FindFiles(dir, "*.db", files, true, false, false);
   BankList->assign(files.size(), BankEntry{});
   for (std::size_t i = 0; i < files.size(); ++i) {
+    // A name the program's code page cannot hold comes back with "?" in it, and a file can
+    // go between the listing and here: opening such a path would create a stray empty bank
+    // in the folder. Its row stays empty.
+    if (!platform::FileExists(files[i])) continue;
     OpenBank(files[i], "");
     SharedRecordset->Attach(*SharedConnection);
     // The text of this statement, two blanks included, is the one banks have always seen.

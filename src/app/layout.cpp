@@ -49,10 +49,10 @@ void CaptureLayout(platform::Window& w, const forms::FormRecord& form) {
     }
   }
   LayoutCount = static_cast<std::int32_t>(LayoutRatios->size());
-  w.OnResized([](platform::Window& window) { ApplyLayout(window); });
+  w.OnResized([](platform::Window& window) { LayoutWndProc(window); });
 }
 
-void ApplyLayout(platform::Window& w) {
+void LayoutWndProc(platform::Window& w) {
   if (&w != captured || !LayoutChildren || !LayoutRatios) return;
   const std::size_t n = std::min<std::size_t>(
       {static_cast<std::size_t>(LayoutCount), LayoutRatios->size(), containers.size()});

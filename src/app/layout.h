@@ -15,8 +15,9 @@ namespace app {
 // every resize. One window per process: a second call does nothing while the first
 // window is captured. A control whose container has no width or height is left out.
 void CaptureLayout(platform::Window& window, const forms::FormRecord& form);
-// Places every recorded control at its fractions of its container's current size.
-void ApplyLayout(platform::Window& window);
+// Runs after every resize of the captured window: places every recorded control at its
+// fractions of its container's current size.
+void LayoutWndProc(platform::Window& window);
 // Forgets the captured window (when it is destroyed); the records stay.
 void ReleaseLayout();
 

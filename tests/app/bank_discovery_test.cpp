@@ -74,6 +74,27 @@ TEST_F(BankDiscovery, TakesTheKeyOfARowNamedName) {
   EXPECT_EQ((*app::BankList)[0].title, G("标题"));
 }
 
+TEST_F(BankDiscovery, ANameWithoutAGbkFormIsNotOpenedUnderAnotherName) {
+  MakeDbFolder();
+  testing_support::MakeBank(Db("a.db"), "驾驶理论", {});
+  testing_support::MakeBank(Db("\xF0\x9F\x98\x80.db"), "表情", {});  // an emoji name
+  app::EnumerateBanks();
+  ASSERT_EQ(app::BankList->size(), 2u);
+  int titled = 0;
+  for (const app::BankEntry& e : *app::BankList) {
+    if (e.path.empty()) {
+      EXPECT_EQ(e.title, "");
+    } else {
+      EXPECT_EQ(e.path, Db("a.db"));
+      EXPECT_EQ(e.title, G("驾驶理论"));
+      ++titled;
+    }
+  }
+  EXPECT_EQ(titled, 1);
+  // Opening the "?" form of the name would have left an empty bank file behind.
+  EXPECT_FALSE(platform::FileExists(Db("?.db")));
+}
+
 TEST_F(BankDiscovery, NoBankFolderLeavesTheListEmpty) {
   app::EnumerateBanks();
   EXPECT_TRUE(app::BankList->empty());

@@ -10,6 +10,7 @@
 #include "app/skin.h"
 #include "app/start_program.h"
 #include "database/db_kind.h"
+#include "main_window.h"
 #include "platform/core/files.h"
 #include "platform/ui/ui.h"
 #include "support/test_support.h"
@@ -17,17 +18,6 @@
 namespace {
 
 using testing_support::G;
-
-// Closes every window without ending the test program: the bank-choice window's own
-// destroying handler would end the program.
-void CloseAllWindows() {
-  for (platform::Window* w : platform::OpenWindows()) {
-    if (w->FormName() == "BankChoiceWindow")
-      w->OnDestroying([](platform::Window& x) { app::BankChoiceWindow::Release(x); });
-    w->Close();
-  }
-  platform::DispatchPendingMessages();
-}
 
 class EntryWindows : public ::testing::Test {
  protected:
@@ -43,7 +33,11 @@ class EntryWindows : public ::testing::Test {
     app::RandomOrder = 0;
   }
   void TearDown() override {
-    CloseAllWindows();
+    const int code = testing_support::CloseAllWindows();
+    // Closing the bank-choice window ends the program with code 0.
+    if (code != -1) {
+      EXPECT_EQ(code, 0);
+    }
     platform::SetMessageBoxResponder({});
     app::OnProgramExit();
     platform::SetRunDirectoryForTesting("");

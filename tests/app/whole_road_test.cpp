@@ -10,6 +10,7 @@
 #include "app/globals.h"
 #include "app/layout.h"
 #include "app/start_program.h"
+#include "main_window.h"
 #include "platform/core/files.h"
 #include "platform/ui/ui.h"
 #include "support/test_support.h"
@@ -109,12 +110,9 @@ TEST(WholeRoad, FromStartUpToTheHandedInSheet) {
   EXPECT_FALSE(platform::FileExists(dir.File("temp.htm")));
   EXPECT_TRUE(platform::FileExists(G(dir.File("Desktop/做题结果.htm"))));
 
-  // The main window's own closing would end the test program: do its part but that.
   app::RefreshEnterSystemButton();
   EXPECT_TRUE(choice->Enabled("按钮1"));
-  choice->OnDestroying([](platform::Window&) { app::ReleaseLayout(); });
-  choice->Close();
-  platform::DispatchPendingMessages();
+  EXPECT_EQ(testing_support::CloseAllWindows(), 0);
   platform::SetMessageBoxResponder({});
   platform::SetRunDirectoryForTesting("");
   setenv("HOME", oldHome.c_str(), 1);
