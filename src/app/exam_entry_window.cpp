@@ -40,6 +40,7 @@ void LoadQuestions(platform::Window& w) {
   Questions->assign(static_cast<std::size_t>(n > 0 ? n : 0), QuestionRecord{});
   if (n <= 0) return;
   w.SetRange("进度条1", 0, n);
+  std::string shownPercent = w.Text("百分标签");
   for (int i = 1; i <= n; ++i) {
     std::string id, title, tmnr, answer, did, type, error;
     ReadQuestionRow(id, title, tmnr, answer, did, type, error);
@@ -50,7 +51,15 @@ void LoadQuestions(platform::Window& w) {
     SharedRecordset->Next();
     const int position = w.Value("进度条1") + 1;
     w.SetValue("进度条1", position);
-    w.SetText("百分标签", PercentText(position, n));
+    // The loop does not dispatch messages: the bar and the label are painted at once,
+    // whenever the percent changes.
+    std::string percent = PercentText(position, n);
+    if (percent != shownPercent) {
+      shownPercent = percent;
+      w.SetText("百分标签", percent);
+      w.Repaint("进度条1");
+      w.Repaint("百分标签");
+    }
   }
   SharedRecordset->Close();
 }

@@ -342,6 +342,10 @@ class FormWindow : public Window {
     if (Control* c = Find(control)) c->widget->setFocus(Qt::OtherFocusReason);
   }
 
+  void Repaint(const std::string& control) override {
+    if (Control* c = Find(control)) c->widget->repaint();
+  }
+
   bool CopyControl(const std::string& model, const std::string& name) override {
     const Control* m = Find(model);
     if (!m || name.empty() || Find(name)) return false;

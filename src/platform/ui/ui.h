@@ -131,6 +131,9 @@ class Window {
   virtual void SetBorder(const std::string& control, int border) = 0;  // 0, 1 sunken, 2 raised
   virtual int Border(const std::string& control) const = 0;
   virtual void SetFocus(const std::string& control) = 0;
+  // Paints the control at once, without dispatching any message (progress inside a loop
+  // that does not yield).
+  virtual void Repaint(const std::string& control) = 0;
 
   // Makes a new control `name` as a copy of `model` (kind, container, geometry, texts,
   // colours, font, bound events); false when `name` exists or `model` does not.
