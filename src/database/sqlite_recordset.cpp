@@ -264,6 +264,11 @@ bool SqliteRecordset::GoToRow(int a) {
     position_ = a < 0 ? -1 : -2;
     return false;
   }
+  // A closed result has no row to stand on, not even the one it last stood on.
+  if (!statement_) {
+    position_ = -1;
+    return false;
+  }
   int steps;
   if (a < position_) {
     if (sqlite3_reset(statement_) != SQLITE_OK) {
@@ -276,7 +281,7 @@ bool SqliteRecordset::GoToRow(int a) {
     steps = a - position_;
   }
   for (int k = 0; k < steps; ++k) {
-    if (!statement_ || sqlite3_step(statement_) != SQLITE_ROW) {
+    if (sqlite3_step(statement_) != SQLITE_ROW) {
       position_ = -1;
       sqlite3_reset(statement_);
       return false;
