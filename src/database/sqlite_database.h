@@ -20,6 +20,11 @@ struct FieldDefinition {
   std::int32_t Flags = 0;   // 1 primary key, 2 auto-increment, 4 not null
 };
 
+// `handle` while its connection is open; null once a SqliteDatabase has closed it. Copies of
+// a connection and cursors attached to it keep the address after the close, and the library
+// frees the connection, so every call that takes a handle asks here first.
+sqlite3* LiveHandle(sqlite3* handle);
+
 class SqliteDatabase {
  public:
   void Destroy();

@@ -75,7 +75,7 @@ bool SqliteDatabase::RenameTable(const std::string& table, const std::string& ne
 }
 
 bool SqliteDatabase::TableExists(const std::string& table) {
-  if (!handle_) return false;
+  if (!LiveHandle(handle_)) return false;
   const std::string u = GbkToUtf8(
       "select count(*) from sqlite_master where type='table' and tbl_name='" + table + "'");
   if (u.empty()) return false;
@@ -146,7 +146,7 @@ bool SqliteDatabase::DropTrigger(const std::string& triggerName) {
 }
 
 std::string SqliteDatabase::ListTables(int all) {
-  if (!handle_) return {};
+  if (!LiveHandle(handle_)) return {};
   std::string sql;
   if (all == 1) sql = "select name as title from sqlite_master where type='table'";
   if (all == 0)
@@ -169,7 +169,7 @@ std::string SqliteDatabase::ListTables(int all) {
 }
 
 std::string SqliteDatabase::CatalogueSql(const std::string& query) {
-  if (!handle_) return {};
+  if (!LiveHandle(handle_)) return {};
   SqliteRecordset cursor;
   if (!cursor.SetHandle(handle_)) return {};
   std::string sql;
@@ -206,14 +206,14 @@ bool SqliteDatabase::Commit() { return Execute("COMMIT"); }
 bool SqliteDatabase::Rollback() { return Execute("ROLLBACK"); }
 
 bool SqliteDatabase::Interrupt() {
-  if (!handle_) return false;
+  if (!LiveHandle(handle_)) return false;
   sqlite3_interrupt(handle_);
   return true;
 }
 
 bool SqliteDatabase::Vacuum() { return Execute("VACUUM"); }
 
-int SqliteDatabase::Changes() const { return handle_ ? sqlite3_changes(handle_) : 0; }
+int SqliteDatabase::Changes() const { return LiveHandle(handle_) ? sqlite3_changes(handle_) : 0; }
 
 bool SqliteDatabase::AttachDatabase(const std::string& file, const std::string& alias) {
   return Execute("Attach Database '" + file + "' as " + alias);

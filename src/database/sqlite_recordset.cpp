@@ -75,7 +75,7 @@ SqliteRecordset SqliteRecordset::Clone() const { return *this; }
 
 bool SqliteRecordset::Attach(const SqliteDatabase& database) {
   handle_ = database.GetHandle();
-  return sqlite3_errcode(handle_) != SQLITE_NOMEM;
+  return sqlite3_errcode(LiveHandle(handle_)) != SQLITE_NOMEM;
 }
 
 SqliteDatabase SqliteRecordset::GetDatabase() const {
@@ -86,18 +86,18 @@ SqliteDatabase SqliteRecordset::GetDatabase() const {
 
 bool SqliteRecordset::SetHandle(sqlite3* handle) {
   handle_ = handle;
-  return sqlite3_errcode(handle) != SQLITE_NOMEM;
+  return sqlite3_errcode(LiveHandle(handle)) != SQLITE_NOMEM;
 }
 
 bool SqliteRecordset::CountRows(const std::string& utf8, int& rows, int& columns) const {
   rows = 0;
   columns = 0;
-  if (!handle_ || utf8.empty()) return false;
+  if (!LiveHandle(handle_) || utf8.empty()) return false;
   // Only the first statement of the text is counted, by stepping a second prepared copy
   // of it; a statement that writes is never run a second time.
   sqlite3_stmt* counter = nullptr;
-  if (sqlite3_prepare_v2(handle_, utf8.c_str(), static_cast<int>(utf8.size()), &counter,
-                         nullptr) != SQLITE_OK ||
+  if (sqlite3_prepare_v2(handle_, utf8.c_str(), static_cast<int>(utf8.size()), &counter, nullptr) !=
+          SQLITE_OK ||
       !counter)
     return false;
   bool ok = false;
@@ -128,9 +128,9 @@ bool SqliteRecordset::Query(const std::string& text, int mode, const std::string
   rowCount_ = -1;
   const std::string u = GbkToUtf8(sql);
   int prepared = SQLITE_ERROR;
-  if (handle_ && !u.empty())
-    prepared = sqlite3_prepare_v2(handle_, u.c_str(), static_cast<int>(u.size()), &statement_,
-                                  nullptr);
+  if (LiveHandle(handle_) && !u.empty())
+    prepared =
+        sqlite3_prepare_v2(handle_, u.c_str(), static_cast<int>(u.size()), &statement_, nullptr);
   if (prepared == SQLITE_OK && statement_ && !bindFlags.empty()) {
     const std::string* values[3] = {&value1, &value2, &value3};
     const std::size_t n = bindFlags.size() < 3 ? bindFlags.size() : 3;
@@ -171,7 +171,7 @@ bool SqliteRecordset::RunSql(const std::string& sql) {
   position_ = -1;
   rowCount_ = -1;
   const std::string u = GbkToUtf8(sql);
-  if (!handle_ || u.empty() ||
+  if (!LiveHandle(handle_) || u.empty() ||
       sqlite3_prepare_v2(handle_, u.c_str(), static_cast<int>(u.size()), &statement_, nullptr) !=
           SQLITE_OK ||
       !statement_)
@@ -222,7 +222,7 @@ bool SqliteRecordset::AddCondition(const std::string& condition) {
   }
   const std::string u = GbkToUtf8(text);
   sqlite3_stmt* fresh = nullptr;
-  if (handle_ && !u.empty() &&
+  if (LiveHandle(handle_) && !u.empty() &&
       sqlite3_prepare_v2(handle_, u.c_str(), static_cast<int>(u.size()), &fresh, nullptr) ==
           SQLITE_OK &&
       fresh && sqlite3_step(fresh) == SQLITE_ROW) {
@@ -240,7 +240,7 @@ bool SqliteRecordset::AddCondition(const std::string& condition) {
   return false;
 }
 
-int SqliteRecordset::Changes() const { return handle_ ? sqlite3_changes(handle_) : 0; }
+int SqliteRecordset::Changes() const { return LiveHandle(handle_) ? sqlite3_changes(handle_) : 0; }
 
 int SqliteRecordset::RowCount() const { return rowCount_; }
 
@@ -264,6 +264,11 @@ bool SqliteRecordset::GoToRow(int a) {
     position_ = a < 0 ? -1 : -2;
     return false;
   }
+  // A closed result has no row to stand on, not even the one it last stood on.
+  if (!statement_) {
+    position_ = -1;
+    return false;
+  }
   int steps;
   if (a < position_) {
     if (sqlite3_reset(statement_) != SQLITE_OK) {
@@ -276,7 +281,7 @@ bool SqliteRecordset::GoToRow(int a) {
     steps = a - position_;
   }
   for (int k = 0; k < steps; ++k) {
-    if (!statement_ || sqlite3_step(statement_) != SQLITE_ROW) {
+    if (sqlite3_step(statement_) != SQLITE_ROW) {
       position_ = -1;
       sqlite3_reset(statement_);
       return false;

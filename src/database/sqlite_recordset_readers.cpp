@@ -2,6 +2,7 @@
 #include <sqlite3.h>
 
 #include "database/conversion.h"
+#include "database/sqlite_database.h"
 #include "database/sqlite_recordset.h"
 #include "platform/core/text.h"
 
@@ -115,7 +116,7 @@ bool SqliteRecordset::QueryTable(const std::string& sql, int& rows, int& columns
   rows = 0;
   columns = 0;
   const std::string u = GbkToUtf8(sql);
-  if (!handle_ || u.empty()) return false;
+  if (!LiveHandle(handle_) || u.empty()) return false;
   // Only the first statement of the text runs, once; the current result is not touched.
   sqlite3_stmt* statement = nullptr;
   if (sqlite3_prepare_v2(handle_, u.c_str(), static_cast<int>(u.size()), &statement, nullptr) !=
@@ -161,7 +162,7 @@ bool SqliteRecordset::ReplaceInColumn(const std::string& table, const std::strin
                     "','" + newText + "')";
   if (!condition.empty()) sql += " WHERE " + condition;
   const std::string u = GbkToUtf8(sql);
-  if (!handle_ || u.empty() ||
+  if (!LiveHandle(handle_) || u.empty() ||
       sqlite3_prepare_v2(handle_, u.c_str(), static_cast<int>(u.size()), &statement_, nullptr) !=
           SQLITE_OK ||
       !statement_)

@@ -133,6 +133,36 @@ TEST_F(ConnectionTest, ReopeningWhileAStatementIsPendingOpensTheNewFile) {
   EXPECT_EQ(recordset.RowCount(), 5);
 }
 
+TEST_F(ConnectionTest, WhatStillHoldsAClosedConnectionIsRefused) {
+  testing_support::MakeBank(dir.File("a.db"), "甲", testing_support::GenerateQuestions(3));
+  db::SqliteDatabase copy;
+  // Closed with a statement pending and without one: either way the library frees the
+  // connection, and the cursor and the copy must not hand its address to the library.
+  for (bool pending : {true, false}) {
+    SCOPED_TRACE(pending);
+    ASSERT_TRUE(connection.Open(dir.File("a.db"), db::DbKindSqlite));
+    ASSERT_TRUE(recordset.Attach(connection));
+    copy = db::SharedSqliteDatabase->Clone();
+    if (pending) {
+      ASSERT_TRUE(recordset.Query("SELECT * FROM KS_SJTK"));
+    }
+    connection.Close();
+    EXPECT_FALSE(recordset.Query("SELECT * FROM KS_SJTK"));
+    EXPECT_FALSE(recordset.Exists("KS_SJTK", "id=1"));
+    EXPECT_EQ(db::SharedSqliteRecordset->Changes(), 0);
+    EXPECT_FALSE(db::SharedSqliteRecordset->Attach(copy));
+    EXPECT_FALSE(copy.Execute("SELECT 1"));
+    EXPECT_FALSE(copy.TableExists("KS_SJTK"));
+    EXPECT_EQ(copy.ListTables(), "");
+    copy.Close();
+  }
+  // A new connection may get the freed address again; it works as any other.
+  ASSERT_TRUE(connection.Open(dir.File("a.db"), db::DbKindSqlite));
+  ASSERT_TRUE(recordset.Attach(connection));
+  ASSERT_TRUE(recordset.Query("SELECT * FROM KS_SJTK"));
+  EXPECT_EQ(recordset.RowCount(), 3);
+}
+
 TEST_F(ConnectionTest, ClonesShareTheConnection) {
   ASSERT_TRUE(connection.Open(dir.File("c.db"), db::DbKindSqlite));
   db::SqliteDatabase copy = db::SharedSqliteDatabase->Clone();

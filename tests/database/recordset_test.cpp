@@ -109,7 +109,13 @@ TEST_F(RecordsetTest, RowCountStaysReadableAfterClose) {
   ASSERT_TRUE(recordset.Query("SELECT * FROM KS_SJTK"));
   recordset.Close();
   EXPECT_EQ(recordset.RowCount(), 3);
+  // Standing on row 0 already, a first-row move would need no step: it still fails.
+  EXPECT_FALSE(recordset.First());
+  EXPECT_EQ(cursor().Position(), -1);
   EXPECT_FALSE(recordset.Next());
+  std::string text = "old";
+  EXPECT_FALSE(recordset.ReadText("id", text));
+  EXPECT_EQ(text, "");
 }
 
 TEST_F(RecordsetTest, ExistsReplacesTheResult) {
