@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -93,7 +94,7 @@ class WindowTest : public ::testing::Test {
     ASSERT_EQ(platform::OpenWindows().size(), 1u);
   }
   void TearDown() override {
-    if (window_->IsOpen()) window_->Close();
+    if (window_ && window_->IsOpen()) window_->Close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     platform::SetMessageBoxResponder({});
   }
@@ -305,6 +306,38 @@ TEST_F(WindowTest, HandlersMayCloseTheirOwnWindow) {
   EXPECT_FALSE(window_->IsOpen());
   EXPECT_EQ(destroying, 1);
   EXPECT_EQ(platform::FindWindow("TestWindow"), nullptr);
+}
+
+TEST_F(WindowTest, HandlersMayOpenModalWindowsAndTheTitleBarCloses) {
+  QPointer<QWidget> first = FindTopLevel();
+  int destroyed = 0;
+  window_->OnDestroying([&](Window&) { ++destroyed; });
+  window_->Bind("按钮1", forms::kClicked, [&](Window& w, const ControlEvent&) {
+    w.Close();
+    forms::FormRecord form = TestForm();
+    form.name = "Second";
+    Window* second = platform::CreateWindowFromForm(form);
+    EXPECT_EQ(platform::FindWindow("Second"), second);
+    second->OnCreated([](Window& s) {
+      // The user closes the modal window with the title bar's button.
+      QTimer::singleShot(0, [&s] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+          if (top->isVisible() && top->isModal()) top->close();
+        }
+        EXPECT_FALSE(s.IsOpen());
+      });
+    });
+    second->ShowModal();
+    EXPECT_EQ(platform::FindWindow("Second"), nullptr);
+    EXPECT_EQ(w.Text("编辑框1"), "100");  // the closed window is still there until later
+  });
+  window_->Show();
+  window_->Click("按钮1");
+  EXPECT_EQ(destroyed, 1);
+  EXPECT_TRUE(platform::OpenWindows().empty());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(first.isNull());
+  window_ = nullptr;
 }
 
 TEST_F(WindowTest, ShowModalRunsUntilCloseWhileTimersTick) {

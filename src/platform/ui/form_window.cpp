@@ -164,6 +164,7 @@ class FormWindow : public Window {
   }
 
   int ShowModal() override {
+    Busy busy(this);
     if (!RunCreated()) return 0;
     dialog_->setWindowModality(Qt::ApplicationModal);
     QPointer<FormDialog> alive(dialog_);
@@ -176,16 +177,16 @@ class FormWindow : public Window {
     closed_ = true;
     if (destroying_) {
       WindowHandler handler = destroying_;
+      Busy busy(this);
       handler(*this);
     }
     auto& list = OpenList();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     dialog_->closing = true;
-    // Ends a modal loop running on this window; the objects go when control returns to
-    // the event loop, so a handler that closes its own window may still touch it.
+    // Ends a modal loop running on this window.
     dialog_->done(0);
     dialog_->hide();
-    dialog_->deleteLater();
+    DeleteWhenIdle();
   }
 
   bool IsOpen() const override { return !closed_; }
@@ -591,6 +592,7 @@ class FormWindow : public Window {
     if (it == handlers_.end()) return;
     // A copy: the handler may rebind, remove the control or close the window.
     EventHandler handler = it->second;
+    Busy busy(this);
     handler(*this, ControlEvent{name, event, row, column});
   }
 
@@ -602,6 +604,7 @@ class FormWindow : public Window {
     }
     if (resized_) {
       WindowHandler handler = resized_;
+      Busy busy(this);
       handler(*this);
     }
   }
@@ -617,6 +620,29 @@ class FormWindow : public Window {
   }
 
  private:
+  // Marks a handler or modal loop of this window on the stack: a window closed meanwhile
+  // is deleted only after the last of them returns, whatever event loop runs in between
+  // (a modal window opened by the handler may dispatch deferred deletions).
+  class Busy {
+   public:
+    explicit Busy(FormWindow* window) : window_(window) { ++window_->busy_; }
+    ~Busy() {
+      if (--window_->busy_ == 0) window_->DeleteWhenIdle();
+    }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+
+   private:
+    FormWindow* window_;
+  };
+
+  void DeleteWhenIdle() {
+    if (closed_ && busy_ == 0 && !deleteScheduled_) {
+      deleteScheduled_ = true;
+      dialog_->deleteLater();
+    }
+  }
+
   template <typename T>
   T* As(const std::string& name) const {
     const Control* c = Find(name);
@@ -638,6 +664,7 @@ class FormWindow : public Window {
       createdRan_ = true;
       if (created_) {
         WindowHandler handler = created_;
+        Busy busy(this);
         handler(*this);
       }
     }
@@ -966,6 +993,8 @@ class FormWindow : public Window {
   bool createdRan_ = false;
   bool closed_ = false;
   bool applyingText_ = false;
+  int busy_ = 0;
+  bool deleteScheduled_ = false;
 };
 
 bool EventWatcher::eventFilter(QObject* watched, QEvent* event) {
