@@ -189,7 +189,8 @@ void ShowQuestion(Window& window, std::int32_t k) {
     if (pieces.size() >= 2) {
       const std::size_t count = std::min<std::size_t>(pieces.size(), 6);
       for (std::size_t i = 0; i < count; ++i) {
-        const std::string caption = " " + ReplaceAll(pieces[i], "\r\n", "");
+        std::string caption = " ";
+        caption += ReplaceAll(pieces[i], "\r\n", "");
         window.SetText(kRadios[i], caption);
         window.SetText(kBoxes[i], caption);
       }

@@ -25,17 +25,17 @@ TEST_F(PracticeDisplay, OptionsByTypeAndCount) {
     std::string radios, boxes;  // letters of the controls shown
   };
   const std::vector<Case> cases = {
-      {"single, 2", "0", "2", "AB", ""},         {"single, 3", "0", "3", "ABC", ""},
-      {"single, 4", "0", "4", "ABCD", ""},       {"single, 5", "0", "5", "ABCDE", ""},
-      {"single, 6", "0", "6", "ABCDEF", ""},     {"single, empty", "0", "", "ABCDEF", ""},
-      {"single, 7", "0", "7", "ABCDEF", ""},     {"multiple, 2", "1", "2", "", "AB"},
-      {"multiple, 4", "1", "4", "", "ABCD"},     {"multiple, other", "1", "x", "", "ABCDEF"},
-      {"true/false, 6", "2", "6", "AB", ""},     {"true/false, 4", "2", "4", "AB", ""},
+      {"single, 2", "0", "2", "AB", ""},     {"single, 3", "0", "3", "ABC", ""},
+      {"single, 4", "0", "4", "ABCD", ""},   {"single, 5", "0", "5", "ABCDE", ""},
+      {"single, 6", "0", "6", "ABCDEF", ""}, {"single, empty", "0", "", "ABCDEF", ""},
+      {"single, 7", "0", "7", "ABCDEF", ""}, {"multiple, 2", "1", "2", "", "AB"},
+      {"multiple, 4", "1", "4", "", "ABCD"}, {"multiple, other", "1", "x", "", "ABCDEF"},
+      {"true/false, 6", "2", "6", "AB", ""}, {"true/false, 4", "2", "4", "AB", ""},
   };
   std::vector<app::QuestionRecord> questions;
   for (std::size_t i = 0; i < cases.size(); ++i) {
-    questions.push_back(Record(std::to_string(i + 1), cases[i].type, cases[i].did,
-                               "一|二|三|四|五|六", "A"));
+    questions.push_back(
+        Record(std::to_string(i + 1), cases[i].type, cases[i].did, "一|二|三|四|五|六", "A"));
   }
   Load(questions);
   platform::Window& w = Open();
