@@ -138,7 +138,7 @@ TEST_F(BankEditorTest, ContentPreviewTakesTheFirstFourLinesWithoutBlanks) {
 TEST_F(BankEditorTest, FocusingARowLoadsTheForm) {
   FocusId(4);
   EXPECT_EQ(w().Text("标题编辑框"), G("绿灯行"));
-  EXPECT_EQ(w().Text("内容编辑框"), G("行\r\n停\r\n等"));
+  EXPECT_EQ(w().Text("内容编辑框"), G("行\r\n停\r\n等\r\n"));
   EXPECT_EQ(w().Text("C标签"), G("等"));
   EXPECT_EQ(w().Text("D标签"), "");
   EXPECT_EQ(w().CurrentItem("组合框1"), 1);
@@ -151,7 +151,7 @@ TEST_F(BankEditorTest, FocusingARowLoadsTheForm) {
 }
 
 TEST_F(BankEditorTest, AddStoresTheTrimmedTitleAndRefillsWithoutAFocusBox) {
-  FocusId(1);  // a focused row must not make the refill ask for one
+  FocusId(2);  // a focused row must not make the refill ask for one
   boxes_.clear();
   Fill("　 It's \"new\" ", "一\r\n二\r\n三", 1, "C");
   w().Click("添加");
@@ -241,7 +241,7 @@ TEST_F(BankEditorTest, ModifyRefusesEmptyFieldsAndLeavesTheQuestion) {
     const char* message;
   } cases[] = {
       {"cleared title", 1, true, false, "请输入标题"},
-      {"cleared content", 1, false, true, "请输入内容"},
+      {"cleared content", 4, false, true, "请输入内容"},
       {"answer no radio shows", 3, false, false, "请输选择题目选项"},
   };
   for (const auto& c : cases) {
@@ -257,6 +257,7 @@ TEST_F(BankEditorTest, ModifyRefusesEmptyFieldsAndLeavesTheQuestion) {
   }
   EXPECT_EQ(Stored("Title", 1), "红灯停");
   EXPECT_EQ(Stored("Tmnr", 1), "停|行|慢|快|");
+  EXPECT_EQ(Stored("Tmnr", 4), "行|停|等|");
   EXPECT_EQ(Stored("Answer", 3), "ACD");
 }
 

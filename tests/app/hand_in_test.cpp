@@ -48,9 +48,10 @@ forms::FormRecord SheetForm() {
   return f;
 }
 
+// Paths here are UTF-8, as the test builds them.
 std::string ReadAll(const std::string& path) {
   std::string bytes;
-  platform::ReadFileBytes(path, bytes);
+  platform::ReadFileBytes(G(path), bytes);
   return bytes;
 }
 
@@ -131,7 +132,7 @@ TEST_F(HandInTest, AnsweringNoChangesNothing) {
   answer_ = platform::kAnswerNo;
   app::OnHandInClicked(*window_);
   EXPECT_FALSE(platform::FileExists(app::RunDirectory + "/temp.htm"));
-  EXPECT_FALSE(platform::FileExists(Desktop()));
+  EXPECT_FALSE(platform::FileExists(G(Desktop())));
   EXPECT_EQ(window_->Text("透明标签12"), "");
   EXPECT_FALSE(window_->Visible("超文本浏览框1"));
 }
@@ -141,8 +142,8 @@ TEST_F(HandInTest, TheCopyGoesToTheXdgDesktopFolder) {
   mkdir(dir_.File("home/桌面").c_str(), 0755);
   std::ofstream(dir_.File("config/user-dirs.dirs")) << "XDG_DESKTOP_DIR=\"$HOME/桌面\"\n";
   app::OnHandInClicked(*window_);
-  EXPECT_EQ(ReadAll(G(Desktop("home/桌面"))), app::BuildAnswerSheet(*app::Questions).html);
-  EXPECT_FALSE(platform::FileExists(Desktop()));
+  EXPECT_EQ(ReadAll(Desktop("home/桌面")), app::BuildAnswerSheet(*app::Questions).html);
+  EXPECT_FALSE(platform::FileExists(G(Desktop())));
 }
 
 TEST_F(HandInTest, AnUnwritableSheetIsReportedAndNothingStaleIsShownOrCopied) {
