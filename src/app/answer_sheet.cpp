@@ -1,5 +1,7 @@
 #include "app/answer_sheet.h"
 
+#include <algorithm>
+
 #include "app/practice_window.h"
 #include "app/text_rules.h"
 #include "platform/core/files.h"
@@ -115,23 +117,62 @@ std::string EscapeHtml(const std::string& text) {
   return out;
 }
 
+namespace {
+
+// A row template cut at its fields: literals[0] field literals[1] ... field literals[n].
+// Filling it in one pass gives what replacing the fields one after the other gives, as long
+// as no inserted value holds a "[" that a later field's name could match.
+struct CutRow {
+  std::vector<std::string> literals;
+  std::vector<std::size_t> fields;  // indexes into the names, in the order they appear
+};
+
+// Where `name` first starts in `text`, stepping over whole GBK characters as ReplaceAll does.
+std::size_t FindWhole(const std::string& text, const std::string& name) {
+  for (std::size_t i = 0; i < text.size(); i += platform::GbkCharLength(text, i))
+    if (text.compare(i, name.size(), name) == 0) return i;
+  return std::string::npos;
+}
+
+CutRow Cut(const std::string& row, const std::vector<std::string>& names) {
+  std::vector<std::pair<std::size_t, std::size_t>> found;  // position, name index
+  for (std::size_t n = 0; n < names.size(); ++n) {
+    const std::size_t at = FindWhole(row, names[n]);
+    if (at != std::string::npos) found.emplace_back(at, n);
+  }
+  std::sort(found.begin(), found.end());
+  CutRow cut;
+  std::size_t from = 0;
+  for (const auto& [at, n] : found) {
+    cut.literals.push_back(row.substr(from, at - from));
+    cut.fields.push_back(n);
+    from = at + names[n].size();
+  }
+  cut.literals.push_back(row.substr(from));
+  return cut;
+}
+
+}  // namespace
+
 AnswerSheet BuildAnswerSheet(const std::vector<QuestionRecord>& questions) {
   static const std::string header = Header();
   static const std::string oddRow = platform::Gbk(kOddRow);
   static const std::string evenRow = platform::Gbk(kEvenRow);
   static const std::string unanswered = platform::Gbk("未答");
-  static const std::string number = platform::Gbk("[编号]");
-  static const std::string title = platform::Gbk("[标题]");
-  static const std::string options = platform::Gbk("[选择]");
-  static const std::string correct = platform::Gbk("[正确]");
-  static const std::string marking = platform::Gbk("[预选]");
+  static const std::vector<std::string> names = {platform::Gbk("[编号]"), platform::Gbk("[标题]"),
+                                                 platform::Gbk("[选择]"), platform::Gbk("[正确]"),
+                                                 platform::Gbk("[预选]")};
+  static const CutRow oddCut = Cut(oddRow, names);
+  static const CutRow evenCut = Cut(evenRow, names);
 
   AnswerSheet sheet;
+  sheet.html.reserve(header.size() + questions.size() * (oddRow.size() + 160));
   sheet.html = header;
+  std::string values[5];
   for (std::size_t i = 0; i < questions.size(); ++i) {
     const QuestionRecord& q = questions[i];
     const std::size_t k = i + 1;
-    std::string mark;
+    std::string& mark = values[4];
     if (q.Chosen.empty()) {
       mark = unanswered;
     } else if (q.Chosen == q.Answer) {
@@ -140,13 +181,26 @@ AnswerSheet BuildAnswerSheet(const std::vector<QuestionRecord>& questions) {
     } else {
       mark = kWrongPrefix + EscapeHtml(q.Chosen) + kWrongSuffix;
     }
-    std::string row = (k % 2 == 1) ? oddRow : evenRow;
-    row = ReplaceAll(row, number, std::to_string(k));
-    row = ReplaceAll(row, title, EscapeHtml(q.Title));
-    row = ReplaceAll(row, options, ReplaceAll(EscapeHtml(q.Tmnr), "|", "</p>"));
-    row = ReplaceAll(row, correct, EscapeHtml(q.Answer));
-    row = ReplaceAll(row, marking, mark);
-    sheet.html += row;
+    values[0] = std::to_string(k);
+    values[1] = EscapeHtml(q.Title);
+    values[2] = ReplaceAll(EscapeHtml(q.Tmnr), "|", "</p>");
+    values[3] = EscapeHtml(q.Answer);
+    bool bracket = false;
+    for (const std::string& v : values) bracket = bracket || v.find('[') != std::string::npos;
+    const std::string& rowTemplate = (k % 2 == 1) ? oddRow : evenRow;
+    if (bracket) {
+      // A value may hold a later field's name: replace one field after the other.
+      std::string row = rowTemplate;
+      for (std::size_t n = 0; n < names.size(); ++n) row = ReplaceAll(row, names[n], values[n]);
+      sheet.html += row;
+      continue;
+    }
+    const CutRow& cut = (k % 2 == 1) ? oddCut : evenCut;
+    for (std::size_t f = 0; f < cut.fields.size(); ++f) {
+      sheet.html += cut.literals[f];
+      sheet.html += values[cut.fields[f]];
+    }
+    sheet.html += cut.literals.back();
   }
   sheet.html += kFooter;
   return sheet;
