@@ -95,25 +95,34 @@ std::string Header() {
 
 }  // namespace
 
-std::string EscapeHtml(const std::string& text) {
-  // The three bytes lie below 0x40, so they are never the second byte of a GBK character.
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      default:
-        out += c;
-    }
+namespace {
+
+// Appends `text` with &, < and > as entities. The three bytes lie below 0x40, so they are
+// never the second byte of a GBK character.
+void AppendEscaped(std::string& out, const std::string& text) {
+  // Most bank texts hold none of them: three library scans beat a test per byte.
+  if (text.find('&') == std::string::npos && text.find('<') == std::string::npos &&
+      text.find('>') == std::string::npos) {
+    out += text;
+    return;
   }
+  std::size_t copied = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '&' && c != '<' && c != '>') continue;
+    out.append(text, copied, i - copied);
+    out += c == '&' ? "&amp;" : c == '<' ? "&lt;" : "&gt;";
+    copied = i + 1;
+  }
+  out.append(text, copied, std::string::npos);
+}
+
+}  // namespace
+
+std::string EscapeHtml(const std::string& text) {
+  std::string out;
+  out.reserve(text.size() + 16);
+  AppendEscaped(out, text);
   return out;
 }
 
@@ -168,37 +177,61 @@ AnswerSheet BuildAnswerSheet(const std::vector<QuestionRecord>& questions) {
   AnswerSheet sheet;
   sheet.html.reserve(header.size() + questions.size() * (oddRow.size() + 160));
   sheet.html = header;
-  std::string values[5];
+  std::string number, options, mark;
   for (std::size_t i = 0; i < questions.size(); ++i) {
     const QuestionRecord& q = questions[i];
     const std::size_t k = i + 1;
-    std::string& mark = values[4];
-    if (q.Chosen.empty()) {
-      mark = unanswered;
-    } else if (q.Chosen == q.Answer) {
-      mark = EscapeHtml(q.Chosen);
-      ++sheet.score;
-    } else {
-      mark = kWrongPrefix + EscapeHtml(q.Chosen) + kWrongSuffix;
-    }
-    values[0] = std::to_string(k);
-    values[1] = EscapeHtml(q.Title);
-    values[2] = ReplaceAll(EscapeHtml(q.Tmnr), "|", "</p>");
-    values[3] = EscapeHtml(q.Answer);
-    bool bracket = false;
-    for (const std::string& v : values) bracket = bracket || v.find('[') != std::string::npos;
-    const std::string& rowTemplate = (k % 2 == 1) ? oddRow : evenRow;
+    const bool right = !q.Chosen.empty() && q.Chosen == q.Answer;
+    if (right) ++sheet.score;
+    const CutRow& cut = (k % 2 == 1) ? oddCut : evenCut;
+    const bool bracket =
+        q.Title.find('[') != std::string::npos || q.Tmnr.find('[') != std::string::npos ||
+        q.Answer.find('[') != std::string::npos || q.Chosen.find('[') != std::string::npos;
+    number = std::to_string(k);
+    options = ReplaceAll(EscapeHtml(q.Tmnr), "|", "</p>");
     if (bracket) {
       // A value may hold a later field's name: replace one field after the other.
-      std::string row = rowTemplate;
+      if (q.Chosen.empty())
+        mark = unanswered;
+      else if (right)
+        mark = EscapeHtml(q.Chosen);
+      else
+        mark = kWrongPrefix + EscapeHtml(q.Chosen) + kWrongSuffix;
+      const std::string values[] = {number, EscapeHtml(q.Title), options, EscapeHtml(q.Answer),
+                                    mark};
+      std::string row = (k % 2 == 1) ? oddRow : evenRow;
       for (std::size_t n = 0; n < names.size(); ++n) row = ReplaceAll(row, names[n], values[n]);
       sheet.html += row;
       continue;
     }
-    const CutRow& cut = (k % 2 == 1) ? oddCut : evenCut;
+    // Escaping adds no "[", so the raw texts tell whether the one-pass fill is exact.
     for (std::size_t f = 0; f < cut.fields.size(); ++f) {
-      sheet.html += cut.literals[f];
-      sheet.html += values[cut.fields[f]];
+      std::string& out = sheet.html;
+      out += cut.literals[f];
+      switch (cut.fields[f]) {
+        case 0:
+          out += number;
+          break;
+        case 1:
+          AppendEscaped(out, q.Title);
+          break;
+        case 2:
+          out += options;
+          break;
+        case 3:
+          AppendEscaped(out, q.Answer);
+          break;
+        default:
+          if (q.Chosen.empty()) {
+            out += unanswered;
+          } else if (right) {
+            AppendEscaped(out, q.Chosen);
+          } else {
+            out += kWrongPrefix;
+            AppendEscaped(out, q.Chosen);
+            out += kWrongSuffix;
+          }
+      }
     }
     sheet.html += cut.literals.back();
   }
