@@ -269,6 +269,8 @@ void OnCreated(Window& window) {
   window.SetText("透明标签1", UserNumber);
   window.SetText("透明标签2", UserIdentity);
   window.SetVisible("题库管理按钮", UserNumber == AdministratorUserNumber());
+  // The toolkit builds the parts empty; the first one carries the form's caption.
+  window.SetPartText("状态条", 0, platform::Gbk(" 当前操作员："));
   window.SetPartText("状态条", 1, UserNumber);
   ShowQuestion(window, 1);
   StartCountdown(window);

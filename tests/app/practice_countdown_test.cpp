@@ -29,7 +29,9 @@ TEST_F(PracticeCountdown, TickByTick) {
     ASSERT_TRUE(app::CountdownRunning(w)) << tick;
     app::CountdownTick(w);
     auto it = expected.find(tick);
-    if (it != expected.end()) EXPECT_EQ(w.Text("时间"), it->second) << "tick " << tick;
+    if (it != expected.end()) {
+      EXPECT_EQ(w.Text("时间"), it->second) << "tick " << tick;
+    }
   }
   EXPECT_FALSE(app::CountdownRunning(w));
   // Time is up: only the countdown stopped.
