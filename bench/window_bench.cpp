@@ -9,6 +9,7 @@
 #include "app/bank_editor_window.h"
 #include "app/globals.h"
 #include "app/practice_window.h"
+#include "app/text_rules.h"
 #include "bank_generator.h"
 #include "bench_support.h"
 #include "platform/core/files.h"
@@ -95,7 +96,8 @@ void BM_SheetWriteFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_SheetWriteFloor)->Arg(1000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// The sheet shown in the practice window's HTML view, laid out by the toolkit.
+// The sheet shown in the practice window's HTML view as the hand-in shows it, laid out by
+// the toolkit.
 void BM_SheetShow(benchmark::State& state) {
   EnsureQuestions(static_cast<int>(state.range(0)));
   const std::string html = app::BuildAnswerSheet(*app::Questions).html;
@@ -107,7 +109,7 @@ void BM_SheetShow(benchmark::State& state) {
   w->SetGeometry(view, place);
   w->SetVisible(view, true);
   for (auto _ : state) {
-    w->ShowHtml(view, html);
+    w->ShowHtml(view, app::ReplaceAll(html, "</p>", "<br />"));
     platform::DispatchPendingMessages();
   }
   CloseWindow(w);
