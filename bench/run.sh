@@ -63,7 +63,7 @@ END {
   split("1 50 200", s1, " ")
   for (i = 1; i <= 3; ++i) row("bank discovery (files)", "BM_Discovery", "BM_DiscoveryFloor", s1[i], "linear")
   split("1000 20000 100000", s2, " ")
-  for (i = 1; i <= 3; ++i) row("进入系统 -> questions loaded", "BM_Loading", "BM_LoadingFloor", s2[i], "<= 2x floor")
+  for (i = 1; i <= 3; ++i) row("enter system -> questions loaded", "BM_Loading", "BM_LoadingFloor", s2[i], "<= 2x floor")
   for (i = 1; i <= 3; ++i) row("  of which facade query + walk", "BM_FacadeWalk", "BM_LoadingFloor", s2[i], "")
   for (i = 1; i <= 3; ++i) row("practice window: open", "BM_PracticeOpen", "", s2[i], "< 300 ms, < 200 MB")
   for (i = 1; i <= 3; ++i) row("practice window: turn every page", "BM_PracticeTurnPages", "", s2[i], "linear")
