@@ -160,6 +160,8 @@ bool WriteBank(const std::string& path, const std::string& title,
 
 std::string CacheFolder() {
   const char* tmp = std::getenv("TMPDIR");
+  // The suffix names the generator's output: change it whenever Generate changes, so that
+  // no run measures banks of an older shape.
   std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/exam-bench-banks-v1";
   mkdir(folder.c_str(), 0755);
   return folder;

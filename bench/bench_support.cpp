@@ -3,6 +3,8 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -83,6 +85,9 @@ void CloseWindow(platform::Window* window) {
   if (!window) return;
   window->Close();
   platform::DispatchPendingMessages();
+  // Outside a running message loop nothing deletes a closed window: without this every
+  // iteration would keep its window and the peak memory would count them all.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 double PeakMegabytes() {
