@@ -1,5 +1,7 @@
 #include "app/answer_sheet.h"
 
+#include <algorithm>
+
 #include "app/practice_window.h"
 #include "app/text_rules.h"
 #include "platform/core/files.h"
@@ -93,60 +95,145 @@ std::string AnswerSheetHeader() {
 
 }  // namespace
 
-std::string EscapeHtml(const std::string& text) {
-  // The three bytes lie below 0x40, so they are never the second byte of a GBK character.
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      default:
-        out += c;
-    }
+namespace {
+
+// Appends `text` with &, < and > as entities. The three bytes lie below 0x40, so they are
+// never the second byte of a GBK character.
+void AppendEscaped(std::string& out, const std::string& text) {
+  // Most bank texts hold none of them: three library scans beat a test per byte.
+  if (text.find('&') == std::string::npos && text.find('<') == std::string::npos &&
+      text.find('>') == std::string::npos) {
+    out += text;
+    return;
   }
+  std::size_t copied = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '&' && c != '<' && c != '>') continue;
+    out.append(text, copied, i - copied);
+    out += c == '&' ? "&amp;" : c == '<' ? "&lt;" : "&gt;";
+    copied = i + 1;
+  }
+  out.append(text, copied, std::string::npos);
+}
+
+}  // namespace
+
+std::string EscapeHtml(const std::string& text) {
+  std::string out;
+  out.reserve(text.size() + 16);
+  AppendEscaped(out, text);
   return out;
 }
+
+namespace {
+
+// A row template cut at its fields: literals[0] field literals[1] ... field literals[n].
+// Filling it in one pass gives what replacing the fields one after the other gives, as long
+// as no inserted value holds a "[" that a later field's name could match.
+struct CutRow {
+  std::vector<std::string> literals;
+  std::vector<std::size_t> fields;  // indexes into the names, in the order they appear
+};
+
+// Where `name` first starts in `text`, stepping over whole GBK characters as ReplaceAll does.
+std::size_t FindWhole(const std::string& text, const std::string& name) {
+  for (std::size_t i = 0; i < text.size(); i += platform::GbkCharLength(text, i))
+    if (text.compare(i, name.size(), name) == 0) return i;
+  return std::string::npos;
+}
+
+CutRow Cut(const std::string& row, const std::vector<std::string>& names) {
+  std::vector<std::pair<std::size_t, std::size_t>> found;  // position, name index
+  for (std::size_t n = 0; n < names.size(); ++n) {
+    const std::size_t at = FindWhole(row, names[n]);
+    if (at != std::string::npos) found.emplace_back(at, n);
+  }
+  std::sort(found.begin(), found.end());
+  CutRow cut;
+  std::size_t from = 0;
+  for (const auto& [at, n] : found) {
+    cut.literals.push_back(row.substr(from, at - from));
+    cut.fields.push_back(n);
+    from = at + names[n].size();
+  }
+  cut.literals.push_back(row.substr(from));
+  return cut;
+}
+
+}  // namespace
 
 AnswerSheet BuildAnswerSheet(const std::vector<QuestionRecord>& questions) {
   static const std::string header = AnswerSheetHeader();
   static const std::string oddRow = platform::Gbk(AnswerSheetOddRow);
   static const std::string evenRow = platform::Gbk(AnswerSheetEvenRow);
   static const std::string unanswered = platform::Gbk("未答");
-  static const std::string number = platform::Gbk("[编号]");
-  static const std::string title = platform::Gbk("[标题]");
-  static const std::string options = platform::Gbk("[选择]");
-  static const std::string correct = platform::Gbk("[正确]");
-  static const std::string marking = platform::Gbk("[预选]");
+  static const std::vector<std::string> names = {platform::Gbk("[编号]"), platform::Gbk("[标题]"),
+                                                 platform::Gbk("[选择]"), platform::Gbk("[正确]"),
+                                                 platform::Gbk("[预选]")};
+  static const CutRow oddCut = Cut(oddRow, names);
+  static const CutRow evenCut = Cut(evenRow, names);
 
   AnswerSheet sheet;
+  sheet.html.reserve(header.size() + questions.size() * (oddRow.size() + 160));
   sheet.html = header;
+  std::string number, options, mark;
   for (std::size_t i = 0; i < questions.size(); ++i) {
     const QuestionRecord& q = questions[i];
     const std::size_t k = i + 1;
-    std::string mark;
-    if (q.Chosen.empty()) {
-      mark = unanswered;
-    } else if (q.Chosen == q.Answer) {
-      mark = EscapeHtml(q.Chosen);
-      ++sheet.score;
-    } else {
-      mark = AnswerSheetWrongPrefix + EscapeHtml(q.Chosen) + AnswerSheetWrongSuffix;
+    const bool right = !q.Chosen.empty() && q.Chosen == q.Answer;
+    if (right) ++sheet.score;
+    const CutRow& cut = (k % 2 == 1) ? oddCut : evenCut;
+    const bool bracket =
+        q.Title.find('[') != std::string::npos || q.Tmnr.find('[') != std::string::npos ||
+        q.Answer.find('[') != std::string::npos || q.Chosen.find('[') != std::string::npos;
+    number = std::to_string(k);
+    options = ReplaceAll(EscapeHtml(q.Tmnr), "|", "</p>");
+    if (bracket) {
+      // A value may hold a later field's name: replace one field after the other.
+      if (q.Chosen.empty())
+        mark = unanswered;
+      else if (right)
+        mark = EscapeHtml(q.Chosen);
+      else
+        mark = AnswerSheetWrongPrefix + EscapeHtml(q.Chosen) + AnswerSheetWrongSuffix;
+      const std::string values[] = {number, EscapeHtml(q.Title), options, EscapeHtml(q.Answer),
+                                    mark};
+      std::string row = (k % 2 == 1) ? oddRow : evenRow;
+      for (std::size_t n = 0; n < names.size(); ++n) row = ReplaceAll(row, names[n], values[n]);
+      sheet.html += row;
+      continue;
     }
-    std::string row = (k % 2 == 1) ? oddRow : evenRow;
-    row = ReplaceAll(row, number, std::to_string(k));
-    row = ReplaceAll(row, title, EscapeHtml(q.Title));
-    row = ReplaceAll(row, options, ReplaceAll(EscapeHtml(q.Tmnr), "|", "</p>"));
-    row = ReplaceAll(row, correct, EscapeHtml(q.Answer));
-    row = ReplaceAll(row, marking, mark);
-    sheet.html += row;
+    // Escaping adds no "[", so the raw texts tell whether the one-pass fill is exact.
+    for (std::size_t f = 0; f < cut.fields.size(); ++f) {
+      std::string& out = sheet.html;
+      out += cut.literals[f];
+      switch (cut.fields[f]) {
+        case 0:
+          out += number;
+          break;
+        case 1:
+          AppendEscaped(out, q.Title);
+          break;
+        case 2:
+          out += options;
+          break;
+        case 3:
+          AppendEscaped(out, q.Answer);
+          break;
+        default:
+          if (q.Chosen.empty()) {
+            out += unanswered;
+          } else if (right) {
+            AppendEscaped(out, q.Chosen);
+          } else {
+            out += AnswerSheetWrongPrefix;
+            AppendEscaped(out, q.Chosen);
+            out += AnswerSheetWrongSuffix;
+          }
+      }
+    }
+    sheet.html += cut.literals.back();
   }
   sheet.html += AnswerSheetFooter;
   return sheet;

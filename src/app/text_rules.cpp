@@ -110,19 +110,21 @@ std::vector<std::string> SplitText(const std::string& text, const std::string& d
 }
 
 std::string ReplaceAll(const std::string& text, const std::string& from, const std::string& to) {
-  if (from.empty()) return text;
+  if (from.empty() || text.find(from[0]) == std::string::npos) return text;
   std::string out;
   out.reserve(text.size());
+  std::size_t copied = 0;  // text before this is in out already
   for (std::size_t i = 0; i < text.size();) {
-    if (text.compare(i, from.size(), from) == 0) {
+    if (text[i] == from[0] && text.compare(i, from.size(), from) == 0) {
+      out.append(text, copied, i - copied);
       out += to;
       i += from.size();
+      copied = i;
     } else {
-      const std::size_t n = platform::GbkCharLength(text, i);
-      out.append(text, i, n);
-      i += n;
+      i += platform::GbkCharLength(text, i);
     }
   }
+  out.append(text, copied, std::string::npos);
   return out;
 }
 

@@ -121,6 +121,7 @@ bool SqliteRecordset::Query(const std::string& text, int mode, const std::string
   if (statement_) {
     sqlite3_finalize(statement_);
     statement_ = nullptr;
+    namesOf_ = nullptr;
   }
   if (mode == 0) mode = 1;
   const std::string sql = mode == 1 ? text : "Select * From " + text;
@@ -167,6 +168,7 @@ bool SqliteRecordset::RunSql(const std::string& sql) {
   if (statement_) {
     sqlite3_finalize(statement_);
     statement_ = nullptr;
+    namesOf_ = nullptr;
   }
   position_ = -1;
   rowCount_ = -1;
@@ -189,6 +191,7 @@ bool SqliteRecordset::RunSql(const std::string& sql) {
 void SqliteRecordset::Close() {
   if (statement_) sqlite3_finalize(statement_);
   statement_ = nullptr;
+  namesOf_ = nullptr;
 }
 
 bool SqliteRecordset::AddCondition(const std::string& condition) {
@@ -230,6 +233,7 @@ bool SqliteRecordset::AddCondition(const std::string& condition) {
     if (CountRows(u, rows, columns) && rows >= 1) {
       sqlite3_finalize(statement_);
       statement_ = fresh;
+      namesOf_ = nullptr;
       position_ = 0;
       rowCount_ = rows;
       columnCount_ = columns;
@@ -310,9 +314,26 @@ std::string SqliteRecordset::ColumnName(int column) {
 
 int SqliteRecordset::ColumnIndex(const std::string& name) {
   const int n = ColumnCount();
-  for (int i = 0; i < n; ++i)
-    if (ColumnName(i) == name) return i;
-  return -1;
+  if (n == 0) {
+    columnPointer_ = nullptr;
+    return -1;
+  }
+  // A statement finalized and a new one prepared at the same address, or one prepared again
+  // by SQLite after a schema change, counts as new.
+  const int prepared = sqlite3_stmt_status(statement_, SQLITE_STMTSTATUS_REPREPARE, 0);
+  if (namesOf_ != statement_ || namesPrepared_ != prepared ||
+      static_cast<int>(columnNames_.size()) != n) {
+    columnNames_.clear();
+    for (int i = 0; i < n; ++i) columnNames_.push_back(ColumnName(i));
+    namesOf_ = statement_;
+    namesPrepared_ = prepared;
+  }
+  int found = -1;
+  for (int i = 0; i < n && found == -1; ++i)
+    if (columnNames_[static_cast<std::size_t>(i)] == name) found = i;
+  // The name compared last stays the column pointer, as when each name was read in turn.
+  columnPointer_ = sqlite3_column_name(statement_, found == -1 ? n - 1 : found);
+  return found;
 }
 
 bool SqliteRecordset::ReadText(const std::string& name, std::string& text) {

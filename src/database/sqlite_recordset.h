@@ -93,6 +93,11 @@ class SqliteRecordset {
   std::int32_t position_ = 0;
   std::int32_t rowCount_ = 0;
   std::int32_t columnCount_ = 0;
+  // GBK column names of `namesOf_` as prepared `namesPrepared_` times: looking a column up
+  // by name for every value read would otherwise convert every name again.
+  std::vector<std::string> columnNames_;
+  sqlite3_stmt* namesOf_ = nullptr;
+  int namesPrepared_ = -1;
 };
 
 }  // namespace db

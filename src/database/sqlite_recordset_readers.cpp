@@ -155,6 +155,7 @@ bool SqliteRecordset::ReplaceInColumn(const std::string& table, const std::strin
   if (statement_) {
     sqlite3_finalize(statement_);
     statement_ = nullptr;
+    namesOf_ = nullptr;
   }
   position_ = -1;
   rowCount_ = -1;

@@ -1,9 +1,10 @@
+#include "platform/core/files.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
 
-#include "platform/core/files.h"
 #include "platform/core/text.h"
 #include "support/test_support.h"
 
@@ -35,7 +36,8 @@ TEST(Ini, PrivateProfileRules) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Write(dir.File("config.ini"), c.content);
-    EXPECT_EQ(platform::ReadIniString(dir.File("config.ini"), "nev", "tite", "default"), c.expected);
+    EXPECT_EQ(platform::ReadIniString(dir.File("config.ini"), "nev", "tite", "default"),
+              c.expected);
   }
   EXPECT_EQ(platform::ReadIniString(dir.File("missing.ini"), "nev", "tite", "d"), "d");
 }
@@ -75,6 +77,37 @@ TEST(Text, GbkCharactersStayWhole) {
   EXPECT_EQ(platform::Utf16ToGbk(u"中\U0001F600"), G("中") + "?");
   EXPECT_EQ(platform::GbkCharLength("\xB0\xA1", 0), 2u);
   EXPECT_EQ(platform::GbkCharLength("a", 0), 1u);
+}
+
+TEST(Text, ConversionsStayRightAfterBrokenTextsInAnyOrder) {
+  // Each direction reuses its converter: a text cut inside a character must not leave state
+  // behind for the next text, and plain ASCII must come through byte for byte.
+  struct Case {
+    std::string gbk;
+    std::string utf8;
+  };
+  const std::string nul("a\0b", 3);
+  const Case cases[] = {
+      {G("进入系统"), "进入系统"},
+      {"\xB0", "?"},  // a lead byte with nothing after it
+      {G("题") + "\xB0", "题?"},
+      {"plain ASCII, 123\r\n\t", "plain ASCII, 123\r\n\t"},
+      {nul, nul},
+      {"\x80", "€"},
+      {G("啊。"), "啊。"},
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (const Case& c : cases) {
+      EXPECT_EQ(platform::GbkToUtf8Text(c.gbk), c.utf8);
+      if (c.utf8.find('?') == std::string::npos) {
+        EXPECT_EQ(platform::Utf8ToGbkText(c.utf8), c.gbk);
+      }
+      const std::u16string wide = platform::GbkToUtf16(c.gbk);
+      EXPECT_EQ(platform::GbkToUtf8Text(platform::Utf16ToGbk(wide)), c.utf8);
+    }
+  }
+  EXPECT_EQ(platform::Utf8ToGbkText("\xE8\xBF"), "?");
+  EXPECT_EQ(platform::Utf8ToGbkText("进入"), G("进入"));
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 #include "platform/core/text.h"
 
-#include <cerrno>
 #include <iconv.h>
+
+#include <cerrno>
 
 namespace platform {
 namespace {
 
-// One iconv descriptor per call, closed on every path.
+// An iconv descriptor. Opening one loads the code page's conversion module, which costs
+// far more than converting a short text, so each direction keeps one descriptor per thread
+// for the thread's life and resets its state before every text.
 class Converter {
  public:
   Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
@@ -24,6 +27,7 @@ class Converter {
   std::string Run(std::string_view in, std::string_view replacement, Skip skip) {
     std::string out;
     if (!ok()) return out;
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
     out.reserve(in.size() * 2 + 8);
     char buffer[4096];
     std::size_t pos = 0;
@@ -71,18 +75,46 @@ std::size_t SkipUtf8(std::string_view s, std::size_t i) {
   return k;
 }
 
+Converter& GbkToUtf8Converter() {
+  thread_local Converter converter("UTF-8", "CP936");
+  return converter;
+}
+Converter& Utf8ToGbkConverter() {
+  thread_local Converter converter("CP936", "UTF-8");
+  return converter;
+}
+Converter& GbkToUtf16Converter() {
+  thread_local Converter converter("UTF-16LE", "CP936");
+  return converter;
+}
+Converter& Utf16ToGbkConverter() {
+  thread_local Converter converter("CP936", "UTF-16LE");
+  return converter;
+}
+
+// Bytes below 0x80 are the same characters in GBK, UTF-8 and UTF-16, so such texts (most
+// numbers, names and statements) need no conversion at all.
+bool IsAscii(std::string_view s) {
+  for (char c : s)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
 }  // namespace
 
 std::string GbkToUtf8Text(std::string_view gbk) {
-  return Converter("UTF-8", "CP936").Run(gbk, "?", SkipGbk);
+  if (IsAscii(gbk)) return std::string(gbk);
+  return GbkToUtf8Converter().Run(gbk, "?", SkipGbk);
 }
 
 std::string Utf8ToGbkText(std::string_view utf8) {
-  return Converter("CP936", "UTF-8").Run(utf8, "?", SkipUtf8);
+  if (IsAscii(utf8)) return std::string(utf8);
+  return Utf8ToGbkConverter().Run(utf8, "?", SkipUtf8);
 }
 
 std::u16string GbkToUtf16(std::string_view gbk) {
-  std::string bytes = Converter("UTF-16LE", "CP936").Run(gbk, std::string_view("?\0", 2), SkipGbk);
+  if (IsAscii(gbk)) return std::u16string(gbk.begin(), gbk.end());
+  std::string bytes = GbkToUtf16Converter().Run(gbk, std::string_view("?\0", 2), SkipGbk);
   std::u16string out(bytes.size() / 2, u'\0');
   for (std::size_t i = 0; i < out.size(); ++i)
     out[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
@@ -91,6 +123,9 @@ std::u16string GbkToUtf16(std::string_view gbk) {
 }
 
 std::string Utf16ToGbk(std::u16string_view utf16) {
+  bool ascii = true;
+  for (char16_t u : utf16) ascii = ascii && u < 0x80;
+  if (ascii) return std::string(utf16.begin(), utf16.end());
   std::string le;
   le.reserve(utf16.size() * 2);
   for (char16_t u : utf16) {
@@ -106,7 +141,7 @@ std::string Utf16ToGbk(std::u16string_view utf16) {
     }
     return 2;
   };
-  return Converter("CP936", "UTF-16LE").Run(le, "?", skip);
+  return Utf16ToGbkConverter().Run(le, "?", skip);
 }
 
 std::string Gbk(std::string_view utf8) { return Utf8ToGbkText(utf8); }

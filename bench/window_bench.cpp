@@ -1,0 +1,172 @@
+// The steps the user sees on generated banks: "进入系统" to the loaded questions, the
+// practice window, the hand-in and the question-bank editor.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "app/answer_sheet.h"
+#include "app/bank_discovery.h"
+#include "app/bank_editor_window.h"
+#include "app/globals.h"
+#include "app/practice_window.h"
+#include "app/text_rules.h"
+#include "bank_generator.h"
+#include "bench_support.h"
+#include "platform/core/files.h"
+#include "platform/core/text.h"
+#include "platform/ui/ui.h"
+
+namespace {
+
+using bench_support::CloseWindow;
+
+void BM_Loading(benchmark::State& state) {
+  const std::string bank = bank_generator::CachedBank(static_cast<int>(state.range(0)));
+  platform::Window* entry = bench_support::OpenExamEntry();
+  for (auto _ : state) bench_support::LoadBank(bank, *entry);
+  if (static_cast<int>(app::Questions->size()) != state.range(0))
+    state.SkipWithError("questions missing");
+  CloseWindow(entry);
+}
+BENCHMARK(BM_Loading)->Arg(1000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Questions of a bank of n loaded as "进入系统" leaves them, every other one answered.
+void EnsureQuestions(int n) {
+  static int loaded = 0;
+  if (loaded == n) return;
+  platform::Window* entry = bench_support::OpenExamEntry();
+  bench_support::LoadBank(bank_generator::CachedBank(n), *entry);
+  CloseWindow(entry);
+  for (std::size_t i = 0; i < app::Questions->size(); i += 2) {
+    app::QuestionRecord& q = (*app::Questions)[i];
+    q.Chosen = i % 4 == 0 ? q.Answer : std::string("A");
+  }
+  loaded = n;
+}
+
+void BM_PracticeOpen(benchmark::State& state) {
+  EnsureQuestions(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    platform::Window* w = app::OpenPracticeWindow();
+    platform::DispatchPendingMessages();
+    state.PauseTiming();
+    CloseWindow(w);
+    state.ResumeTiming();
+  }
+  state.counters["peak_MB"] = bench_support::PeakMegabytes();
+}
+BENCHMARK(BM_PracticeOpen)->Arg(1000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Every page of number labels in turn with the "next page" button.
+void BM_PracticeTurnPages(benchmark::State& state) {
+  EnsureQuestions(static_cast<int>(state.range(0)));
+  platform::Window* w = app::OpenPracticeWindow();
+  for (auto _ : state) {
+    for (int page = 1; page < app::PageCount; ++page) w->Click("按钮4");
+    platform::DispatchPendingMessages();
+    state.PauseTiming();
+    while (app::CurrentPage > 1) w->Click("按钮3");
+    state.ResumeTiming();
+  }
+  state.counters["pages"] = app::PageCount;
+  state.counters["peak_MB"] = bench_support::PeakMegabytes();
+  CloseWindow(w);
+}
+BENCHMARK(BM_PracticeTurnPages)->Arg(1000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The hand-in's sheet: built from the questions and written to temp.htm.
+void BM_SheetWrite(benchmark::State& state) {
+  EnsureQuestions(static_cast<int>(state.range(0)));
+  const std::string path = app::RunDirectory + "/temp.htm";
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const app::AnswerSheet sheet = app::BuildAnswerSheet(*app::Questions);
+    if (!platform::WriteFileBytes(path, sheet.html)) state.SkipWithError("write failed");
+    bytes = sheet.html.size();
+  }
+  state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+}
+BENCHMARK(BM_SheetWrite)->Arg(1000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_SheetWriteFloor(benchmark::State& state) {
+  EnsureQuestions(static_cast<int>(state.range(0)));
+  const std::string bytes(app::BuildAnswerSheet(*app::Questions).html.size(), 'x');
+  const std::string path = app::RunDirectory + "/floor.htm";
+  for (auto _ : state) platform::WriteFileBytes(path, bytes);
+}
+BENCHMARK(BM_SheetWriteFloor)->Arg(1000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The sheet shown in the practice window's HTML view as the hand-in shows it, laid out by
+// the toolkit.
+void BM_SheetShow(benchmark::State& state) {
+  EnsureQuestions(static_cast<int>(state.range(0)));
+  const std::string html = app::BuildAnswerSheet(*app::Questions).html;
+  platform::Window* w = app::OpenPracticeWindow();
+  const std::string view = "超文本浏览框1";
+  platform::Rect place = w->Geometry(view);
+  place.width = 792;
+  place.height = 600;
+  w->SetGeometry(view, place);
+  w->SetVisible(view, true);
+  for (auto _ : state) {
+    w->ShowHtml(view, app::ReplaceAll(html, "</p>", "<br />"));
+    platform::DispatchPendingMessages();
+  }
+  CloseWindow(w);
+}
+BENCHMARK(BM_SheetShow)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// The editor over a bank of n questions, opened once per size.
+platform::Window* Editor(int n) {
+  static platform::Window* editor = nullptr;
+  static int size = 0;
+  if (size != n) {
+    CloseWindow(editor);
+    app::OpenBank(bank_generator::CachedBank(n), "");
+    app::SharedRecordset->Attach(*app::SharedConnection);
+    editor = app::LoadBankEditorWindow();
+    editor->Show();
+    platform::DispatchPendingMessages();
+    size = n;
+  }
+  return editor;
+}
+
+void BM_EditorFill(benchmark::State& state) {
+  platform::Window* w = Editor(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    app::FillGridFromQuery(*w, "题库表", "SELECT * FROM KS_SJTK  ");
+    platform::DispatchPendingMessages();
+  }
+}
+BENCHMARK(BM_EditorFill)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+const char* const kSearchWord = "超车";
+
+void BM_EditorSearch(benchmark::State& state) {
+  platform::Window* w = Editor(static_cast<int>(state.range(0)));
+  w->SetText("查询编辑框", platform::Gbk(kSearchWord));
+  for (auto _ : state) {
+    w->Click("查询");
+    platform::DispatchPendingMessages();
+  }
+  state.counters["rows"] = w->GridRowCount("题库表") - 1;
+}
+BENCHMARK(BM_EditorSearch)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Floors of the editor: the same statements on the C API.
+void BM_EditorFillFloor(benchmark::State& state) {
+  bench_support::StepAndConvertFloor(state,
+                                     bank_generator::CachedBank(static_cast<int>(state.range(0))),
+                                     "SELECT * FROM KS_SJTK  ");
+}
+BENCHMARK(BM_EditorFillFloor)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_EditorSearchFloor(benchmark::State& state) {
+  bench_support::StepAndConvertFloor(
+      state, bank_generator::CachedBank(static_cast<int>(state.range(0))),
+      std::string("SELECT * FROM KS_SJTK WHERE Title LIKE '%") + kSearchWord + "%' ");
+}
+BENCHMARK(BM_EditorSearchFloor)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
