@@ -8,3 +8,6 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DEXAM_BUILD_TESTS=ON
 cmake --build build
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j "$(nproc)"
+
+# The same suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
+scripts/sanitize-tests.sh
