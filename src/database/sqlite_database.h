@@ -1,11 +1,24 @@
 // A connection to one SQLite file. Copies share the handle; only Close ends it.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 
 namespace db {
+
+// One column for CreateTable and AddColumn.
+struct FieldDefinition {
+  std::string Name;
+  // 0/1 Integer, 2 Double, 3 VarChar(Length), 4 Blob, 6 BigInt, 7 Float, 8 Bit, 9 DateTime,
+  // 10 Text; any other code writes no type.
+  std::int32_t TypeCode = 0;
+  std::string DefaultText;  // SQL text, quotes included for a text; empty: no default
+  std::int32_t Length = 0;  // of a VarChar; 0 stands for 50
+  std::int32_t Flags = 0;   // 1 primary key, 2 auto-increment, 4 not null
+};
 
 class SqliteDatabase {
  public:
@@ -27,7 +40,45 @@ class SqliteDatabase {
   bool SetBusyTimeout(int milliseconds);
   bool Execute(const std::string& statement);
 
+  // Schema, transaction and catalogue statements. Names, bodies and conditions go into the
+  // statements as they stand; each statement's result is Execute's.
+  std::string ColumnTypeName(const FieldDefinition& definition) const;
+  std::string ColumnConstraints(const FieldDefinition& definition) const;
+  bool CreateTable(const std::string& table, const std::vector<FieldDefinition>& definitions);
+  bool DropTable(const std::string& table);
+  bool ClearTable(const std::string& table);
+  bool RenameTable(const std::string& table, const std::string& newName);
+  bool TableExists(const std::string& table);
+  bool AddColumn(const std::string& table, const FieldDefinition& definition);
+  bool CreateIndex(const std::string& table, const std::string& columns,
+                   const std::string& indexName);
+  bool DropIndex(const std::string& indexName);
+  bool CreateView(const std::string& viewName, const std::string& select, int temporary = 0);
+  bool DropView(const std::string& viewName);
+  // event: 0 INSERT, 1 DELETE, 2 UPDATE, 3 UPDATE OF columns; timing: 1 BEFORE, 2 AFTER.
+  bool CreateTrigger(const std::string& table, const std::string& triggerName,
+                     const std::string& body, int event, const std::string& columns = {},
+                     int timing = 0, int temporary = 0);
+  bool DropTrigger(const std::string& triggerName);
+  // Every table name followed by ","; all = 1 lists SQLite's own tables too.
+  std::string ListTables(int all = 0);
+  std::string TableSql(const std::string& table);
+  std::string IndexSql(const std::string& table, const std::string& indexName);
+  std::string ViewSql(const std::string& viewName);
+  std::string TriggerSql(const std::string& table, const std::string& triggerName);
+  bool BeginTransaction();
+  bool Commit();
+  bool Rollback();
+  // True when a connection was there to interrupt.
+  bool Interrupt();
+  bool Vacuum();
+  int Changes() const;
+  bool AttachDatabase(const std::string& file, const std::string& alias);
+  bool DetachDatabase(const std::string& alias);
+
  private:
+  // The "sql" column of the first row of a catalogue query, read on a cursor of its own.
+  std::string CatalogueSql(const std::string& query);
   sqlite3* handle_ = nullptr;
   char* keptError_ = nullptr;  // from sqlite3_exec; released by Close and the next Execute
 };

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "database/db_values.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -48,6 +50,33 @@ class SqliteRecordset {
   bool ReadText(const std::string& name, std::string& text);
   std::string SqlText();
   int ColumnBytes(int column) const;
+
+  // Typed readers take a column of the current row by name; a name that matches no column,
+  // or no open statement, gives false and the null value (0, an empty byte set, false, the
+  // empty date-time).
+  std::string ColumnDeclType(int column);
+  // With a name the name decides the column, else `column` (0-based) does.
+  Variant ReadVariant(const std::string& name = {}, int column = 0);
+  bool ReadVariantInto(const std::string& name, int column, Variant& value);
+  bool ReadInt(const std::string& name, std::int32_t& value);
+  bool ReadInt64(const std::string& name, std::int64_t& value);
+  bool ReadFloat(const std::string& name, float& value);
+  bool ReadDouble(const std::string& name, double& value);
+  bool ReadBlob(const std::string& name, ByteSet& value);
+  // True for "1", "yes", "on", "true" and "真", exactly.
+  bool ReadBool(const std::string& name, bool& value);
+  bool ReadDateTime(const std::string& name, DateTime& value);
+  // Runs the first statement of `sql` apart from the current result: row 0 holds the
+  // column names, NULL reads as "". `rows` counts the header row too.
+  bool QueryTable(const std::string& sql, int& rows, int& columns, TextTable& table);
+  bool ReplaceInColumn(const std::string& table, const std::string& column,
+                       const std::string& oldText, const std::string& newText,
+                       const std::string& condition = {});
+  // Column `column` of the only row that meets the condition; untouched unless exactly one.
+  bool ReadIntWhere(const std::string& table, const std::string& condition, std::int32_t& value,
+                    int column = 0);
+  bool ExistsWhere(const std::string& table, const std::string& condition);
+  static void PagerStates(int page, int pages, db::PagerStates& states);
 
   sqlite3* Handle() const { return handle_; }
   sqlite3_stmt* Statement() const { return statement_; }
