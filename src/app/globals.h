@@ -19,13 +19,13 @@ struct BankEntry {
 // One question in memory.
 struct QuestionRecord {
   std::string Title;
-  std::string Tmnr;    // the options joined by "|"
+  std::string Tmnr;  // the options joined by "|"
   std::string Answer;
   std::string Chosen;  // the user's answer
   std::string id;
-  std::string did;     // number of options
-  std::string type;    // "0" single choice, "1" multiple choice, "2" true/false
-  std::string error;   // favourite flag, "1" or "0"
+  std::string did;    // number of options
+  std::string type;   // "0" single choice, "1" multiple choice, "2" true/false
+  std::string error;  // favourite flag, "1" or "0"
 };
 
 // A child window captured by the proportional layout, with its place as fractions of
@@ -34,10 +34,12 @@ struct LayoutRatio {
   double left = 0, top = 0, width = 0, height = 0;
 };
 
-// A number label of the practice window: the window and the control it names.
+// The look of one question's number label in the practice window. Only the labels of the
+// page shown exist as controls; they are drawn from this.
 struct NumberLabel {
-  std::intptr_t window = 0;
-  std::string control;
+  int border = 0;                // 1 sunken (the current question), 2 raised
+  std::uint32_t textColour = 0;  // 0x00BBGGRR
+  std::uint32_t backColour = 0;
 };
 
 extern std::vector<BankEntry>* BankList;

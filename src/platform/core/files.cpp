@@ -126,7 +126,14 @@ bool CopyFileReplacing(const std::string& from, const std::string& to) {
 
 bool SetFileHidden(const std::string&) { return true; }
 
+namespace {
+std::string runDirectoryOverride;  // tests only: a temporary folder in place of the program's
+}  // namespace
+
+void SetRunDirectoryForTesting(const std::string& gbkPath) { runDirectoryOverride = gbkPath; }
+
 std::string RunDirectory() {
+  if (!runDirectoryOverride.empty()) return runDirectoryOverride;
   char buffer[4096];
   ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
   if (n <= 0) return ".";

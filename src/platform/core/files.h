@@ -32,6 +32,9 @@ bool SetFileHidden(const std::string& path);
 
 // The folder of the program file, without a trailing separator.
 std::string RunDirectory();
+// Tests: RunDirectory answers this folder (GBK, no trailing separator) until it is reset
+// with "".
+void SetRunDirectoryForTesting(const std::string& gbkPath);
 // The user's desktop folder (XDG_DESKTOP_DIR, else ~/Desktop), without a trailing separator.
 std::string DesktopDirectory();
 

@@ -89,9 +89,9 @@ class Window {
   // Bound to the events listed in the control's record (or any event, for tests).
   virtual void Bind(const std::string& control, forms::Event event, EventHandler handler) = 0;
 
-  virtual void Show() = 0;       // non-modal
-  virtual int ShowModal() = 0;   // runs a modal loop until Close
-  virtual void Close() = 0;      // destroys the window (runs `destroying` once)
+  virtual void Show() = 0;      // non-modal
+  virtual int ShowModal() = 0;  // runs a modal loop until Close
+  virtual void Close() = 0;     // destroys the window (runs `destroying` once)
   virtual bool IsOpen() const = 0;
 
   virtual std::string FormName() const = 0;

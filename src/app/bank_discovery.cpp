@@ -1,0 +1,41 @@
+#include "app/bank_discovery.h"
+
+#include <vector>
+
+#include "app/file_search.h"
+#include "app/globals.h"
+#include "database/db_kind.h"
+#include "platform/core/files.h"
+
+namespace app {
+
+bool OpenBank(const std::string& file, const std::string& password) {
+  return SharedConnection->Open({}, {}, password, file, {}, db::DbKindSqlite);
+}
+
+void ReadConfigRow(std::string& name, std::string& key) {
+  SharedRecordset->ReadText("name", name);
+  SharedRecordset->ReadText("key", key);
+}
+
+void EnumerateBanks() {
+  const std::string dir = platform::RunDirectory() + "/db/";
+  std::vector<std::string> files;
+  FindFiles(dir, "*.db", files, true, false, false);
+  BankList->assign(files.size(), BankEntry{});
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    OpenBank(files[i], "");
+    SharedRecordset->Attach(*SharedConnection);
+    // The text of this statement, two blanks included, is the one banks have always seen.
+    SharedRecordset->Query("SELECT * FROM config  ORDER BY RANDOM() limit 100");
+    const int m = SharedRecordset->RowCount();
+    for (int j = 1; j <= m; ++j) {
+      std::string name, key;
+      ReadConfigRow(name, key);
+      if (name == "name") (*BankList)[i] = BankEntry{files[i], key};
+      SharedRecordset->Next();
+    }
+  }
+}
+
+}  // namespace app

@@ -1,0 +1,102 @@
+#include "app/exam_entry_window.h"
+
+#include "app/bank_choice_window.h"
+#include "app/globals.h"
+#include "app/practice_window.h"
+#include "app/text_rules.h"
+#include "forms/exam_entry_form.h"
+#include "platform/core/files.h"
+#include "platform/core/text.h"
+#include "platform/ui/ui.h"
+
+namespace app {
+
+void ReadQuestionRow(std::string& id, std::string& title, std::string& tmnr, std::string& answer,
+                     std::string& did, std::string& type, std::string& error) {
+  SharedRecordset->ReadText("id", id);
+  SharedRecordset->ReadText("Title", title);
+  SharedRecordset->ReadText("Tmnr", tmnr);
+  SharedRecordset->ReadText("Answer", answer);
+  SharedRecordset->ReadText("did", did);
+  SharedRecordset->ReadText("type", type);
+  SharedRecordset->ReadText("error", error);
+}
+
+void StoreQuestion(const std::string& title, const std::string& id, const std::string& tmnr,
+                   const std::string& answer, const std::string& chosen, const std::string& did,
+                   const std::string& type, const std::string& error, int i) {
+  if (i < 1 || i > static_cast<int>(Questions->size())) return;
+  (*Questions)[static_cast<std::size_t>(i - 1)] =
+      QuestionRecord{title, tmnr, answer, chosen, id, did, type, error};
+}
+
+void LoadQuestions(platform::Window& w) {
+  const int n = SharedRecordset->RowCount();
+  Questions->assign(static_cast<std::size_t>(n > 0 ? n : 0), QuestionRecord{});
+  if (n <= 0) return;
+  w.SetRange("进度条1", 0, n);
+  for (int i = 1; i <= n; ++i) {
+    std::string id, title, tmnr, answer, did, type, error;
+    ReadQuestionRow(id, title, tmnr, answer, did, type, error);
+    title = RemoveBlanks(ReplaceAll(title, "\r\n", ""));
+    tmnr = RemoveBlanks(ReplaceAll(tmnr, "\r\n", ""));
+    answer = RemoveBlanks(answer);
+    StoreQuestion(title, id, tmnr, answer, "", did, type, error, i);
+    SharedRecordset->Next();
+    const int position = w.Value("进度条1") + 1;
+    w.SetValue("进度条1", position);
+    const long long percent = static_cast<long long>(position) * 100 / n;
+    w.SetText("百分标签", std::to_string(percent) + "%");
+  }
+  SharedRecordset->Close();
+}
+
+namespace ExamEntryWindow {
+
+platform::Window* Load() {
+  platform::Window* w = platform::CreateWindowFromForm(forms::ExamEntryForm());
+  w->OnCreated(&OnCreated);
+  w->OnDestroying([](platform::Window& self) { RefreshEnterSystemButton(&self); });
+  w->Bind("按钮1", forms::kClicked, [](platform::Window& x, auto&) { OnEnterExamClicked(x); });
+  w->Show();
+  ExamWindowOpened();
+  return w;
+}
+
+void OnCreated(platform::Window& w) {
+  RunDirectory = platform::RunDirectory();
+  w.SetText("身份证编辑框", "");
+  w.SetText("座位号编辑框", platform::Gbk("未定义用户类型"));
+  const std::string heading =
+      platform::ReadIniString(RunDirectory + "/config.ini", "nev", "tite", "");
+  if (!heading.empty()) w.SetText("标签2", heading);
+}
+
+void OnEnterExamClicked(platform::Window& w) {
+  if (w.Text("身份证编辑框").empty()) {
+    platform::ShowMessage(platform::Gbk("请输入身份证"), 64, platform::Gbk("提示"));
+    return;
+  }
+  if (w.Text("座位号编辑框").empty()) {
+    platform::ShowMessage(platform::Gbk("请输入座位号"), 64, platform::Gbk("提示"));
+    return;
+  }
+  w.SetEnabled("按钮1", false);
+  w.SetText("按钮1", platform::Gbk("生成题库中"));
+  UserNumber = w.Text("身份证编辑框");
+  UserIdentity = w.Text("座位号编辑框");
+  LoadQuestions(w);
+  if (Questions->empty()) {
+    // A practice window without questions has nothing to show or mark.
+    platform::ShowMessage(platform::Gbk("没有符合条件的题目，请返回重新选择！"), 64,
+                          platform::Gbk("提示"));
+    w.SetText("按钮1", platform::Gbk("进入考场"));
+    w.SetEnabled("按钮1", true);
+    return;
+  }
+  if (OpenPracticeWindow()) ExamWindowOpened();
+  w.Close();
+}
+
+}  // namespace ExamEntryWindow
+}  // namespace app

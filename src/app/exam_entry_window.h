@@ -1,0 +1,31 @@
+// The exam-entry window: user number and identity, then the questions of the open result
+// are loaded into Questions and the practice window replaces this one.
+#pragma once
+
+#include <string>
+
+namespace platform {
+class Window;
+}
+
+namespace app {
+
+// Rebuilds Questions from the open result of SharedRecordset, showing the progress on
+// `window`'s bar and percent label, then closes the result (its row count stays readable).
+void LoadQuestions(platform::Window& window);
+void ReadQuestionRow(std::string& id, std::string& title, std::string& tmnr, std::string& answer,
+                     std::string& did, std::string& type, std::string& error);
+// Replaces the texts of Questions[i] (1-based).
+void StoreQuestion(const std::string& title, const std::string& id, const std::string& tmnr,
+                   const std::string& answer, const std::string& chosen, const std::string& did,
+                   const std::string& type, const std::string& error, int i);
+
+namespace ExamEntryWindow {
+
+// Loads the window non-modal.
+platform::Window* Load();
+void OnCreated(platform::Window& window);
+void OnEnterExamClicked(platform::Window& window);
+
+}  // namespace ExamEntryWindow
+}  // namespace app

@@ -1,0 +1,174 @@
+#include "app/answer_sheet.h"
+
+#include <gtest/gtest.h>
+
+#include "app/sql_text.h"
+#include "platform/core/text.h"
+#include "support/test_support.h"
+
+namespace {
+
+using testing_support::G;
+
+app::QuestionRecord Question(const std::string& title, const std::string& tmnr,
+                             const std::string& answer, const std::string& chosen,
+                             const std::string& type = "0") {
+  app::QuestionRecord q;
+  q.Title = G(title);
+  q.Tmnr = G(tmnr);
+  q.Answer = G(answer);
+  q.Chosen = G(chosen);
+  q.type = type;
+  return q;
+}
+
+// The header as a reader of the page sees it, line by line.
+const char* const kExpectedHeader =
+    "<html>\r\n<head>\r\n<title>参考答案如下</title>\r\n"
+    "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\" />\r\n"
+    "<style>\r\n<!--\r\n.datalist{\r\n"
+    "\tborder:1px solid #0058a3;\t/* 表格边框 */\r\n"
+    "\tfont-family:Arial;\r\n"
+    "\tborder-collapse:collapse;\t/* 边框重叠 */\r\n"
+    "\tbackground-color:#eaf5ff;\t/* 表格背景色 */\r\n"
+    "\tfont-size:14px;\r\n}\r\n"
+    ".datalist caption{\r\n\tpadding-bottom:5px;\r\n\tfont:bold "
+    "1.4em;\r\n\ttext-align:left;\r\n}\r\n"
+    ".datalist th{\r\n"
+    "\tborder:1px solid #0058a3;\t/* 行名称边框 */\r\n"
+    "\tbackground-color:#4bacff;\t/* 行名称背景色 */\r\n"
+    "\tcolor:#FFFFFF;\t\t\t\t/* 行名称颜色 */\r\n"
+    "\tfont-weight:bold;\r\n"
+    "\tpadding-top:4px; padding-bottom:4px;\r\n"
+    "\tpadding-left:12px; padding-right:12px;\r\n"
+    "\ttext-align:center;\r\n}\r\n"
+    ".datalist td{\r\n"
+    "\tborder:1px solid #0058a3;\t/* 单元格边框 */\r\n"
+    "\ttext-align:left;\r\n"
+    "\tpadding-top:4px; padding-bottom:4px;\r\n"
+    "\tpadding-left:10px; padding-right:10px;\r\n}\r\n"
+    ".datalist tr.altrow{\r\n\tbackground-color:#c7e5ff;\t/* 隔行变色 */\r\n}\r\n"
+    "body {\r\n\tmargin-left: 0px;\r\n\tmargin-top: 0px;\r\n\tmargin-right: 0px;\r\n"
+    "\tmargin-bottom: 0px;\r\n}\r\n-->\r\n</style>\r\n   </head>\r\n<body> \r\n"
+    "<table width=\"100%\" class=\"datalist\" summary=\"list of members in ZU Vereri\">\r\n"
+    "\t<tr>\r\n\r\n"
+    "<th width=\"5%\" scope=\"col\">编号</th>\t\t\r\n"
+    "<th width=\"30%\" scope=\"col\">标题</th>\r\n"
+    "\t\t<th width=\"30%\" scope=\"col\">选择</th>\r\n"
+    "\t\t<th width=\"6%\" scope=\"col\">正确</th>\r\n"
+    "\t\t<th width=\"6%\" scope=\"col\">预选</th>\r\n\r\n\r\n\t</tr>";
+
+const char* const kFooter = "</table>\r\n</body>\r\n</html>";
+
+std::string OddRow(const std::string& k, const std::string& title, const std::string& options,
+                   const std::string& answer, const std::string& mark) {
+  return "<tr>\t\t\t\t\t<!-- 奇数行 -->\r\n<td>" + k + "</td>\t\t\r\n<td>" + title +
+         "</td>\r\n\t\t<td>" + options + "</td>\r\n\t\t<td>" + answer + "</td>\r\n\t\t<td>" + mark +
+         "</td>\r\n\t</tr>";
+}
+
+std::string EvenRow(const std::string& k, const std::string& title, const std::string& options,
+                    const std::string& answer, const std::string& mark) {
+  return "<tr class=\"altrow\">\t\t<!-- 偶数行 -->\r\n<td>" + k + "</td>\t\t\t\r\n<td>" + title +
+         "</td>\r\n\t\t<td>" + options + "</td>\r\n\t\t<td>" + answer + "</td>\r\n\t\t<td>" + mark +
+         "</td>\r\n\t</tr>";
+}
+
+std::string Wrong(const std::string& chosen) {
+  return "<strong><font  color=\"#FF0033\"><h2>" + chosen + "</h2></font></strong>";
+}
+
+TEST(AnswerSheet, HeaderAndFooterAloneWhenNothingIsLoaded) {
+  app::AnswerSheet sheet = app::BuildAnswerSheet({});
+  EXPECT_EQ(sheet.html, G(std::string(kExpectedHeader) + kFooter));
+  EXPECT_EQ(sheet.score, 0);
+  // The header's size as stored sheets have it: 1,324 bytes in GBK, 1,270 characters.
+  const std::string header = G(kExpectedHeader);
+  EXPECT_EQ(header.size(), 1324u);
+  EXPECT_EQ(platform::GbkToUtf16(header).size(), 1270u);
+  EXPECT_EQ(std::string(kFooter).size(), 26u);
+  EXPECT_EQ(header.find("\xEF\xBB\xBF"), std::string::npos);
+}
+
+TEST(AnswerSheet, RowsOfRightWrongUnansweredTrueFalseAndMultiple) {
+  const std::vector<app::QuestionRecord> questions = {
+      Question("单选对", "甲|乙|丙", "B", "B"),
+      Question("单选错", "甲|乙|丙|丁", "C", "A"),
+      Question("未答题", "甲|乙", "A", ""),
+      Question("判断题", "正确|错误", "√", "√", "2"),
+      Question("多选少选", "甲|乙|丙|丁", "ACD", "AC", "1"),
+      Question("多选全对", "甲|乙|丙|丁", "ACD", "ACD", "1"),
+      Question("大小写", "无分隔", "a", "A"),
+  };
+  app::AnswerSheet sheet = app::BuildAnswerSheet(questions);
+
+  const std::string expected = std::string(kExpectedHeader) +  //
+                               OddRow("1", "单选对", "甲</p>乙</p>丙", "B", "B") +
+                               EvenRow("2", "单选错", "甲</p>乙</p>丙</p>丁", "C", Wrong("A")) +
+                               OddRow("3", "未答题", "甲</p>乙", "A", "未答") +
+                               EvenRow("4", "判断题", "正确</p>错误", "√", "√") +
+                               OddRow("5", "多选少选", "甲</p>乙</p>丙</p>丁", "ACD", Wrong("AC")) +
+                               EvenRow("6", "多选全对", "甲</p>乙</p>丙</p>丁", "ACD", "ACD") +
+                               OddRow("7", "大小写", "无分隔", "a", Wrong("A")) + kFooter;
+  EXPECT_EQ(sheet.html, G(expected));
+  EXPECT_EQ(sheet.score, 3);
+  EXPECT_EQ(app::ScoreLine(sheet.score), G("得分为 【   3   】 分"));
+}
+
+TEST(AnswerSheet, RowTemplatesHaveTheirStoredLengths) {
+  // Odd row 125 bytes, even row 138, each with five 6-byte placeholders; here they become
+  // "1"/"2", three empty texts and "未答".
+  app::AnswerSheet sheet = app::BuildAnswerSheet(std::vector<app::QuestionRecord>(2));
+  EXPECT_EQ(sheet.html.size(), 1324u + (125 - 30 + 1 + 4) + (138 - 30 + 1 + 4) + 26u);
+}
+
+TEST(AnswerSheet, BankTextsAreEscapedButMarkingStaysByteForByte) {
+  const std::vector<app::QuestionRecord> questions = {
+      Question("<script>alert(1)</script> & 车", "<b>甲</b>|乙&丙", "A<B", "A<B"),
+      Question("x>y", "甲", "A", "<i>"),
+  };
+  app::AnswerSheet sheet = app::BuildAnswerSheet(questions);
+  const std::string expected = std::string(kExpectedHeader) +
+                               OddRow("1", "&lt;script&gt;alert(1)&lt;/script&gt; &amp; 车",
+                                      "&lt;b&gt;甲&lt;/b&gt;</p>乙&amp;丙", "A&lt;B", "A&lt;B") +
+                               EvenRow("2", "x&gt;y", "甲", "A", Wrong("&lt;i&gt;")) + kFooter;
+  EXPECT_EQ(sheet.html, G(expected));
+  EXPECT_EQ(sheet.score, 1);
+}
+
+TEST(AnswerSheet, PlaceholderTextsInsideABankTextAreReplacedInOrder) {
+  // Replacements run over the whole row in a fixed order, as stored sheets show.
+  app::AnswerSheet sheet = app::BuildAnswerSheet({Question("题[正确]尾", "甲|乙", "B", "")});
+  EXPECT_NE(sheet.html.find(G("<td>题B尾</td>")), std::string::npos);
+}
+
+TEST(AnswerSheet, PlaceholderBytesInsideAGbkCharacterAreNotMatched) {
+  // 0x81 0x5B is one GBK character whose second byte is '[': the "[编号]" that seems to
+  // follow is not a placeholder.
+  app::QuestionRecord q;
+  q.Title = G("甲") + "\x81[" + G("编号]");
+  app::AnswerSheet sheet = app::BuildAnswerSheet({q});
+  EXPECT_NE(sheet.html.find("<td>" + q.Title + "</td>"), std::string::npos);
+}
+
+TEST(AnswerSheet, EscapeHtmlLeavesOtherBytesAlone) {
+  EXPECT_EQ(app::EscapeHtml("a&b<c>d\"e'"), "a&amp;b&lt;c&gt;d\"e'");
+  EXPECT_EQ(app::EscapeHtml(G("全角＜＞")), G("全角＜＞"));
+}
+
+TEST(SqlText, QuoteDoublesEveryApostrophe) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {{"", ""},
+               {"It's", "It''s"},
+               {"''", "''''"},
+               {"%'; DELETE FROM KS_SJTK; --", "%''; DELETE FROM KS_SJTK; --"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.in);
+    EXPECT_EQ(app::QuoteSqlText(c.in), c.out);
+  }
+  EXPECT_EQ(app::QuoteSqlText(G("驾驶'证")), G("驾驶''证"));
+}
+
+}  // namespace

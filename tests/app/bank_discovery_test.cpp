@@ -1,0 +1,85 @@
+#include "app/bank_discovery.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <map>
+
+#include "app/globals.h"
+#include "platform/core/files.h"
+#include "support/test_support.h"
+
+namespace {
+
+using testing_support::G;
+
+class BankDiscovery : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::SetRunDirectoryForTesting(tmp.path());
+    app::SetUpGlobals();
+  }
+  void TearDown() override {
+    app::OnProgramExit();
+    platform::SetRunDirectoryForTesting("");
+  }
+  std::string Db(const std::string& name) const { return tmp.path() + "/db/" + name; }
+  void MakeDbFolder() const { ::mkdir((tmp.path() + "/db").c_str(), 0700); }
+
+  testing_support::TempDir tmp;
+};
+
+TEST_F(BankDiscovery, ListsEveryBankDirectlyInTheFolderWithItsTitle) {
+  MakeDbFolder();
+  testing_support::MakeBank(Db("a.db"), "驾驶理论", testing_support::GenerateQuestions(3));
+  testing_support::MakeBank(Db("题库二.db"), "安全知识", {});
+  testing_support::MakeBank(Db("noname.db"), "", {});
+  platform::WriteFileBytes(Db("foreign.db"), "this is not a database");
+  platform::WriteFileBytes(Db("notes.txt"), "x");
+  ::mkdir(Db("sub").c_str(), 0700);
+  testing_support::MakeBank(Db("sub/deep.db"), "不应出现", {});
+
+  app::EnumerateBanks();
+
+  ASSERT_EQ(app::BankList->size(), 4u);
+  std::map<std::string, std::string> titles;  // path -> title, for the rows with a path
+  int empty = 0;
+  for (const app::BankEntry& e : *app::BankList) {
+    if (e.path.empty()) {
+      EXPECT_EQ(e.title, "");
+      ++empty;
+    } else {
+      titles[e.path] = e.title;
+    }
+  }
+  EXPECT_EQ(empty, 2);  // the bank without a name row and the foreign file
+  const std::map<std::string, std::string> expected{
+      {Db("a.db"), G("驾驶理论")},
+      {G(Db("题库二.db")), G("安全知识")},
+  };
+  EXPECT_EQ(titles, expected);
+  // The files themselves were only read.
+  EXPECT_EQ(testing_support::QueryOne(Db("a.db"), "SELECT count(*) FROM KS_SJTK"), "3");
+}
+
+TEST_F(BankDiscovery, TakesTheKeyOfARowNamedName) {
+  MakeDbFolder();
+  testing_support::MakeBank(Db("x.db"), "", {});
+  testing_support::ExecuteOn(Db("x.db"), "INSERT INTO config VALUES ('version', '3')");
+  testing_support::ExecuteOn(Db("x.db"), "INSERT INTO config VALUES ('Name', 'wrong case')");
+  testing_support::ExecuteOn(Db("x.db"), "INSERT INTO config VALUES ('name', '标题')");
+  app::EnumerateBanks();
+  ASSERT_EQ(app::BankList->size(), 1u);
+  EXPECT_EQ((*app::BankList)[0].path, Db("x.db"));
+  EXPECT_EQ((*app::BankList)[0].title, G("标题"));
+}
+
+TEST_F(BankDiscovery, NoBankFolderLeavesTheListEmpty) {
+  app::EnumerateBanks();
+  EXPECT_TRUE(app::BankList->empty());
+  MakeDbFolder();
+  app::EnumerateBanks();
+  EXPECT_TRUE(app::BankList->empty());
+}
+
+}  // namespace

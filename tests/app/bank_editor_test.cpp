@@ -1,0 +1,300 @@
+#include <gtest/gtest.h>
+
+#include "app/bank_editor_window.h"
+#include "app/globals.h"
+#include "platform/ui/ui.h"
+#include "support/test_support.h"
+
+namespace {
+
+using testing_support::G;
+using testing_support::QueryOne;
+using testing_support::U;
+
+const char* const kNoRow = "请选择要删除的行再试！";
+
+// A bank of four questions opened on the shared connection, and the editor over it.
+class BankEditorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app::SetUpGlobals();
+    bank_ = dir_.File("bank.db");
+    testing_support::MakeBank(bank_, "驾驶员理论",
+                              {{1, "红灯停", "停|行|慢|快|", "A", 4, 0, 0},
+                               {2, "It's a sign", "是|否|", "B", 2, 2, 0},
+                               {3, "多选题", "甲|乙|丙|丁|", "ACD", 4, 1, 0},
+                               {4, "绿灯行", "行|停|等|", "A", 3, 0, 1}});
+    ASSERT_TRUE(app::SharedConnection->Open(bank_, 1));
+    ASSERT_TRUE(app::SharedRecordset->Attach(*app::SharedConnection));
+    platform::SetMessageBoxResponder([this](const platform::MessageBoxRecord& box) {
+      boxes_.push_back(box);
+      return answer_;
+    });
+    window_ = app::LoadBankEditorWindow();
+    ASSERT_NE(window_, nullptr);
+    window_->Show();
+  }
+
+  void TearDown() override {
+    if (window_) window_->Close();
+    platform::DispatchPendingMessages();
+    platform::SetMessageBoxResponder({});
+    app::SharedConnection->Close();
+    app::OnProgramExit();
+  }
+
+  platform::Window& w() { return *window_; }
+  int BankRows() { return std::stoi(QueryOne(bank_, "SELECT count(*) FROM KS_SJTK")); }
+  std::string Stored(const std::string& column, int id) {
+    return QueryOne(bank_, "SELECT " + column + " FROM KS_SJTK WHERE id=" + std::to_string(id));
+  }
+  // The grid row whose id cell is `id`, or -1.
+  int GridRowOf(int id) {
+    for (int r = 1; r < w().GridRowCount("题库表"); ++r)
+      if (w().GridCell("题库表", r, 0) == std::to_string(id)) return r;
+    return -1;
+  }
+  void FocusId(int id) {
+    int r = GridRowOf(id);
+    ASSERT_GT(r, 0);
+    w().GridSetFocus("题库表", r, 1);
+  }
+  // Fills the form as a user would.
+  void Fill(const std::string& title, const std::string& contentUtf8, int countItem,
+            const char* answer) {
+    w().TypeText("标题编辑框", G(title));
+    w().TypeText("内容编辑框", G(contentUtf8));
+    if (countItem >= 0) w().SetCurrentItem("组合框1", countItem);
+    if (answer) w().Click(answer);
+  }
+  bool SawBox(const std::string& utf8Text) {
+    for (const auto& box : boxes_)
+      if (box.text == G(utf8Text)) return true;
+    return false;
+  }
+
+  testing_support::TempDir dir_;
+  std::string bank_;
+  platform::Window* window_ = nullptr;
+  std::vector<platform::MessageBoxRecord> boxes_;
+  int answer_ = platform::kAnswerYes;
+};
+
+TEST_F(BankEditorTest, OpensWithEveryRowUnderAHeaderOfColumnNames) {
+  EXPECT_EQ(w().Caption(), G("模拟考试系统"));
+  ASSERT_EQ(w().GridRowCount("题库表"), 5);
+  ASSERT_EQ(w().GridColumnCount("题库表"), 7);
+  const char* names[] = {"id", "Title", "Tmnr", "Answer", "did", "type", "error"};
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(w().GridCell("题库表", 0, i), names[i]);
+  EXPECT_EQ(w().GridCell("题库表", 1, 1), G("红灯停"));
+  EXPECT_EQ(w().GridCell("题库表", 4, 4), "3");
+  EXPECT_EQ(w().ItemCount("组合框1"), 3);
+  EXPECT_EQ(w().ItemValue("组合框1", 0), 2);
+  EXPECT_EQ(w().ItemValue("组合框1", 2), 4);
+  EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(BankEditorTest, SearchMirrorsIntoTheTitleAndFindsApostrophes) {
+  w().TypeText("查询编辑框", "It's");
+  EXPECT_EQ(w().Text("标题编辑框"), "It's");
+  w().Click("查询");
+  ASSERT_EQ(w().GridRowCount("题库表"), 2);
+  EXPECT_EQ(w().GridCell("题库表", 1, 0), "2");
+
+  w().TypeText("查询编辑框", G("灯"));
+  w().Click("查询");
+  EXPECT_EQ(w().GridRowCount("题库表"), 3);
+
+  w().TypeText("查询编辑框", "");
+  w().Click("查询");
+  EXPECT_EQ(w().GridRowCount("题库表"), 5);
+
+  w().TypeText("查询编辑框", G("没有这道题"));
+  w().Click("查询");
+  EXPECT_EQ(w().GridRowCount("题库表"), 0);
+  EXPECT_FALSE(SawBox(kNoRow));
+}
+
+TEST_F(BankEditorTest, InjectedSearchFindsNothingAndDeletesNothing) {
+  for (const char* text :
+       {"%'; DELETE FROM KS_SJTK; --", "' OR '1'='1", "x' UNION SELECT 1,2,3,4,5,6,7 --"}) {
+    SCOPED_TRACE(text);
+    w().TypeText("查询编辑框", text);
+    w().Click("查询");
+    EXPECT_EQ(w().GridRowCount("题库表"), 0);
+    EXPECT_EQ(BankRows(), 4);
+  }
+}
+
+TEST_F(BankEditorTest, ContentPreviewTakesTheFirstFourLinesWithoutBlanks) {
+  w().TypeText("内容编辑框", G("只有一行\r\n"));
+  EXPECT_EQ(w().Text("A标签"), "");
+  w().TypeText("内容编辑框", G("甲 一\r\n乙　二\r\n丙\r\n丁\r\n戊\r\n己"));
+  EXPECT_EQ(w().Text("A标签"), G("甲一"));
+  EXPECT_EQ(w().Text("B标签"), G("乙二"));
+  EXPECT_EQ(w().Text("D标签"), G("丁"));
+}
+
+TEST_F(BankEditorTest, FocusingARowLoadsTheForm) {
+  FocusId(4);
+  EXPECT_EQ(w().Text("标题编辑框"), G("绿灯行"));
+  EXPECT_EQ(w().Text("内容编辑框"), G("行\r\n停\r\n等\r\n"));
+  EXPECT_EQ(w().Text("C标签"), G("等"));
+  EXPECT_EQ(w().Text("D标签"), "");
+  EXPECT_EQ(w().CurrentItem("组合框1"), 1);
+  EXPECT_TRUE(w().Checked("A"));
+
+  FocusId(3);  // ACD checks no radio
+  for (const char* radio : {"A", "B", "C", "D"}) EXPECT_FALSE(w().Checked(radio)) << radio;
+  EXPECT_EQ(w().CurrentItem("组合框1"), 2);
+  EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(BankEditorTest, AddStoresTheTrimmedTitleAndRefillsWithoutAFocusBox) {
+  FocusId(2);  // a focused row must not make the refill ask for one
+  boxes_.clear();
+  Fill("　 It's \"new\" ", "一\r\n二\r\n三", 1, "C");
+  w().Click("添加");
+  EXPECT_TRUE(boxes_.empty()) << U(boxes_.empty() ? "" : boxes_[0].text);
+  ASSERT_EQ(BankRows(), 5);
+  EXPECT_EQ(Stored("Title", 5), "It's \"new\"");
+  EXPECT_EQ(Stored("Tmnr", 5), "一|二|三||");
+  EXPECT_EQ(Stored("Answer", 5), "C");
+  EXPECT_EQ(Stored("did", 5), "3");
+  EXPECT_EQ(w().GridRowCount("题库表"), 6);
+  EXPECT_EQ(w().Text("标题编辑框"), "");
+  EXPECT_EQ(w().Text("A标签"), "");
+  EXPECT_FALSE(w().Checked("C"));
+  EXPECT_EQ(w().CurrentItem("组合框1"), 1);
+}
+
+TEST_F(BankEditorTest, AddKeepsInjectionTextsAsPlainValues) {
+  const char* titles[] = {"x'); DELETE FROM KS_SJTK; --", "a', 'b', 'c', '2'); --", "'"};
+  int id = 5;
+  for (const char* title : titles) {
+    SCOPED_TRACE(title);
+    Fill(title, "甲'\r\n乙", 0, nullptr);
+    w().Click("添加");
+    EXPECT_EQ(BankRows(), id);
+    EXPECT_EQ(Stored("Title", id), title);
+    EXPECT_EQ(Stored("Tmnr", id), "甲'|乙|||");
+    EXPECT_EQ(Stored("Answer", id), "");
+    ++id;
+  }
+  // The existence test sees an apostrophe title as the stored one.
+  Fill("'", "甲\r\n乙", 0, "A");
+  w().Click("添加");
+  EXPECT_TRUE(SawBox("题目已经存在"));
+  EXPECT_EQ(BankRows(), 7);
+}
+
+TEST_F(BankEditorTest, AddRefusesIncompleteForms) {
+  struct Case {
+    const char* name;
+    const char* title;
+    const char* content;
+    int item;
+    const char* message;
+  } cases[] = {
+      {"no title", "", "甲\r\n乙", 0, "请输入标题"},
+      {"no content", "新题", "", 0, "请输入内容"},
+      {"no count", "新题", "甲\r\n乙", -1, "请输选择题目选项"},
+      {"existing", "红灯停", "甲\r\n乙", 0, "题目已经存在"},
+      {"three of two", "新题", "甲\r\n乙", 1, "格式错误"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    boxes_.clear();
+    w().SetCurrentItem("组合框1", -1);
+    for (const char* label : {"A标签", "B标签", "C标签", "D标签"}) w().SetText(label, "");
+    Fill(c.title, c.content, c.item, "A");
+    w().Click("添加");
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].text, G(c.message));
+    EXPECT_EQ(boxes_[0].flags, 0);
+    EXPECT_EQ(BankRows(), 4);
+    EXPECT_EQ(w().Text("标题编辑框"), G(c.title));
+  }
+}
+
+TEST_F(BankEditorTest, ModifyChangesOnlyTheFocusedQuestion) {
+  FocusId(2);
+  w().TypeText("标题编辑框", "It's 1' OR '1'='1");
+  w().TypeText("内容编辑框", G("对\r\n错"));
+  w().Click("A");
+  w().Click("修改");
+  EXPECT_TRUE(boxes_.empty());
+  EXPECT_EQ(Stored("Title", 2), "It's 1' OR '1'='1");
+  EXPECT_EQ(Stored("Tmnr", 2), "对|错|||");
+  EXPECT_EQ(Stored("Answer", 2), "A");
+  EXPECT_EQ(Stored("did", 2), "2");
+  EXPECT_EQ(Stored("Title", 1), "红灯停");
+  EXPECT_EQ(Stored("Title", 4), "绿灯行");
+  EXPECT_EQ(w().Text("标题编辑框"), "");
+}
+
+TEST_F(BankEditorTest, ModifyRefusesEmptyFieldsAndLeavesTheQuestion) {
+  struct Case {
+    const char* name;
+    int id;
+    bool clearTitle, clearContent;
+    const char* message;
+  } cases[] = {
+      {"cleared title", 1, true, false, "请输入标题"},
+      {"cleared content", 4, false, true, "请输入内容"},
+      {"answer no radio shows", 3, false, false, "请输选择题目选项"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FocusId(c.id);
+    if (c.clearTitle) w().TypeText("标题编辑框", "");
+    if (c.clearContent) w().TypeText("内容编辑框", "");
+    boxes_.clear();
+    w().Click("修改");
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].text, G(c.message));
+    EXPECT_EQ(boxes_[0].flags, 0);
+  }
+  EXPECT_EQ(Stored("Title", 1), "红灯停");
+  EXPECT_EQ(Stored("Tmnr", 1), "停|行|慢|快|");
+  EXPECT_EQ(Stored("Tmnr", 4), "行|停|等|");
+  EXPECT_EQ(Stored("Answer", 3), "ACD");
+}
+
+TEST_F(BankEditorTest, ModifyAndDeleteWithoutAFocusRowAskForOne) {
+  ASSERT_EQ(w().GridFocusRow("题库表"), -1);
+  Fill("新题", "甲\r\n乙", 0, "A");
+  for (const char* button : {"修改", "删除"}) {
+    SCOPED_TRACE(button);
+    boxes_.clear();
+    w().Click(button);
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].text, G(kNoRow));
+    EXPECT_EQ(boxes_[0].flags, 16);
+    EXPECT_EQ(boxes_[0].title, G("信息"));
+  }
+  EXPECT_EQ(BankRows(), 4);
+}
+
+TEST_F(BankEditorTest, DeleteAsksAndRemovesOnlyTheFocusedQuestion) {
+  FocusId(2);
+  answer_ = platform::kAnswerNo;
+  w().Click("删除");
+  EXPECT_EQ(BankRows(), 4);
+  EXPECT_EQ(w().Text("标题编辑框"), "It's a sign");
+
+  answer_ = platform::kAnswerYes;
+  boxes_.clear();
+  w().Click("删除");
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(boxes_[0].text, G("是否要删除数据？删除后不可恢复！"));
+  EXPECT_EQ(boxes_[0].flags, 68);
+  EXPECT_EQ(BankRows(), 3);
+  EXPECT_EQ(Stored("Title", 2), "");
+  EXPECT_EQ(w().GridRowCount("题库表"), 4);
+  EXPECT_EQ(GridRowOf(2), -1);
+  EXPECT_EQ(w().Text("标题编辑框"), "");
+  EXPECT_EQ(w().Text("A标签"), G("是"));  // the preview stays after a delete
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "app/answer_sheet.h"
+#include "app/globals.h"
+#include "platform/core/files.h"
+#include "platform/ui/ui.h"
+#include "support/test_support.h"
+
+namespace {
+
+using testing_support::G;
+
+// An environment variable set for one test and restored after it.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old, had_ = true;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() { had_ ? setenv(name_, old_.c_str(), 1) : unsetenv(name_); }
+
+ private:
+  const char* name_;
+  std::string old_;
+  bool had_ = false;
+};
+
+// The two controls of the practice window that the hand-in writes.
+forms::FormRecord SheetForm() {
+  forms::FormRecord f;
+  f.name = "PracticeWindow";
+  f.width = 1024;
+  f.height = 700;
+  forms::ControlRecord view;
+  view.kind = forms::ControlKind::HtmlView;
+  view.name = "超文本浏览框1";
+  view.x = 216, view.y = 8, view.width = 56, view.height = 24;
+  view.visible = false;
+  forms::ControlRecord score;
+  score.kind = forms::ControlKind::TransparentLabel;
+  score.name = "透明标签12";
+  score.width = 195, score.height = 19;
+  f.controls = {view, score};
+  return f;
+}
+
+// Paths here are UTF-8, as the test builds them.
+std::string ReadAll(const std::string& path) {
+  std::string bytes;
+  platform::ReadFileBytes(G(path), bytes);
+  return bytes;
+}
+
+class HandInTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app::SetUpGlobals();
+    mkdir(dir_.File("run").c_str(), 0755);
+    mkdir(dir_.File("home").c_str(), 0755);
+    mkdir(dir_.File("home/Desktop").c_str(), 0755);
+    app::RunDirectory = dir_.File("run");
+    app::QuestionRecord right, wrong, open;
+    right.Title = G("红灯停"), right.Tmnr = G("停|行"), right.Answer = "A", right.Chosen = "A";
+    wrong.Title = G("<b>绿灯</b>"), wrong.Tmnr = G("行|停"), wrong.Answer = "A", wrong.Chosen = "B";
+    open.Title = G("黄灯"), open.Tmnr = G("等|行"), open.Answer = "A";
+    *app::Questions = {right, wrong, open};
+    platform::SetMessageBoxResponder([this](const platform::MessageBoxRecord& box) {
+      boxes_.push_back(box);
+      return answer_;
+    });
+    window_ = platform::CreateWindowFromForm(SheetForm());
+    window_->Show();
+  }
+  void TearDown() override {
+    window_->Close();
+    platform::DispatchPendingMessages();
+    platform::SetMessageBoxResponder({});
+    app::OnProgramExit();
+  }
+
+  std::string Desktop(const std::string& folder = "home/Desktop") {
+    return dir_.File(folder) + "/" + "做题结果.htm";
+  }
+
+  testing_support::TempDir dir_;
+  ScopedEnv home_{"HOME", dir_.File("home")};
+  ScopedEnv config_{"XDG_CONFIG_HOME", dir_.File("config")};
+  platform::Window* window_ = nullptr;
+  std::vector<platform::MessageBoxRecord> boxes_;
+  int answer_ = platform::kAnswerYes;
+};
+
+TEST_F(HandInTest, WritesShowsAndCopiesTheSheetWithTheScore) {
+  std::ofstream(Desktop()) << "an older sheet";
+  app::OnHandInClicked(*window_);
+
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(boxes_[0].text, G("是否现在交卷吗？如果是按错您可以现在点击否按钮！"));
+  EXPECT_EQ(boxes_[0].flags, 68);
+  EXPECT_EQ(boxes_[0].title, G("信息："));
+
+  const std::string sheet = app::BuildAnswerSheet(*app::Questions).html;
+  EXPECT_EQ(ReadAll(app::RunDirectory + "/temp.htm"), sheet);
+  EXPECT_EQ(ReadAll(Desktop()), sheet);
+  EXPECT_EQ(window_->Text("透明标签12"), G("得分为 【   1   】 分"));
+
+  platform::Rect view = window_->Geometry("超文本浏览框1");
+  EXPECT_EQ(view.x, 216);
+  EXPECT_EQ(view.y, 8);
+  EXPECT_EQ(view.width, 792);
+  EXPECT_EQ(view.height, 600);
+  EXPECT_TRUE(window_->Visible("超文本浏览框1"));
+  const std::string shown = window_->HtmlText("超文本浏览框1");
+  EXPECT_NE(shown.find(G("红灯停")), std::string::npos);
+  EXPECT_NE(shown.find(G("<b>绿灯</b>")), std::string::npos);  // shown as text, not markup
+  EXPECT_NE(shown.find(G("未答")), std::string::npos);
+}
+
+TEST_F(HandInTest, ASecondHandInRewritesFromTheAnswersOfThatMoment) {
+  app::OnHandInClicked(*window_);
+  (*app::Questions)[2].Chosen = "A";
+  app::OnHandInClicked(*window_);
+  EXPECT_EQ(window_->Text("透明标签12"), G("得分为 【   2   】 分"));
+  EXPECT_EQ(ReadAll(Desktop()), app::BuildAnswerSheet(*app::Questions).html);
+}
+
+TEST_F(HandInTest, AnsweringNoChangesNothing) {
+  answer_ = platform::kAnswerNo;
+  app::OnHandInClicked(*window_);
+  EXPECT_FALSE(platform::FileExists(app::RunDirectory + "/temp.htm"));
+  EXPECT_FALSE(platform::FileExists(G(Desktop())));
+  EXPECT_EQ(window_->Text("透明标签12"), "");
+  EXPECT_FALSE(window_->Visible("超文本浏览框1"));
+}
+
+TEST_F(HandInTest, TheCopyGoesToTheXdgDesktopFolder) {
+  mkdir(dir_.File("config").c_str(), 0755);
+  mkdir(dir_.File("home/桌面").c_str(), 0755);
+  std::ofstream(dir_.File("config/user-dirs.dirs")) << "XDG_DESKTOP_DIR=\"$HOME/桌面\"\n";
+  app::OnHandInClicked(*window_);
+  EXPECT_EQ(ReadAll(Desktop("home/桌面")), app::BuildAnswerSheet(*app::Questions).html);
+  EXPECT_FALSE(platform::FileExists(G(Desktop())));
+}
+
+TEST_F(HandInTest, AnUnwritableSheetIsReportedAndNothingStaleIsShownOrCopied) {
+  struct Case {
+    const char* name;
+    std::string runDirectory;
+  } cases[] = {
+      // temp.htm taken by a folder: unwritable for any user, root included.
+      {"temp.htm is a folder", dir_.File("run")},
+      {"run directory missing", dir_.File("no such folder")},
+  };
+  mkdir(dir_.File("run/temp.htm").c_str(), 0755);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(Desktop()) << "an older sheet";
+    app::RunDirectory = c.runDirectory;
+    boxes_.clear();
+    app::OnHandInClicked(*window_);
+    ASSERT_EQ(boxes_.size(), 2u);
+    EXPECT_EQ(boxes_[1].text, G("答题卡保存失败！"));
+    EXPECT_EQ(boxes_[1].flags, 16);
+    EXPECT_EQ(boxes_[1].title, G("错误："));
+    EXPECT_EQ(ReadAll(Desktop()), "an older sheet");
+    EXPECT_FALSE(window_->Visible("超文本浏览框1"));
+    EXPECT_EQ(window_->Text("透明标签12"), "");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,418 @@
+// Widget tests of the toolkit stand-in: windows from form records, events, message boxes,
+// timers, the exit routine.
+#include "platform/ui/ui.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QEventLoop>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QWidget>
+
+#include "support/test_support.h"
+
+namespace {
+
+using forms::ControlKind;
+using platform::ControlEvent;
+using platform::Window;
+using testing_support::G;
+using testing_support::U;
+
+forms::ControlRecord Record(ControlKind kind, const std::string& name, std::string container, int x,
+                            int y, int width, int height, std::string text = {}) {
+  forms::ControlRecord r;
+  r.kind = kind;
+  r.name = name;
+  r.container = std::move(container);
+  r.x = x;
+  r.y = y;
+  r.width = width;
+  r.height = height;
+  r.text = std::move(text);
+  return r;
+}
+
+// A form with one control of every kind the windows use.
+forms::FormRecord TestForm() {
+  forms::FormRecord form;
+  form.name = "TestWindow";
+  form.caption = "测试窗口";
+  form.x = 40;
+  form.y = 30;
+  form.width = 640;
+  form.height = 480;
+  auto& c = form.controls;
+  c.push_back(Record(ControlKind::GroupBox, "分组框1", "", 10, 10, 300, 200, "选择"));
+  c.push_back(Record(ControlKind::RadioButton, "单选框1", "分组框1", 10, 20, 100, 24, "甲"));
+  c.push_back(Record(ControlKind::RadioButton, "单选框2", "分组框1", 10, 50, 100, 24, "乙"));
+  c.push_back(Record(ControlKind::CheckBox, "选择框1", "分组框1", 10, 80, 100, 24, "丙"));
+  c.push_back(Record(ControlKind::EditBox, "编辑框1", "分组框1", 10, 110, 120, 24, "100"));
+  c.push_back(Record(ControlKind::Label, "标签1", "", 320, 10, 80, 24, "标签"));
+  c.back().border = 2;
+  c.back().tag = "七";
+  c.back().textColour = 0x0000FF;
+  c.push_back(Record(ControlKind::TransparentLabel, "透明标签1", "", 320, 40, 80, 24));
+  c.push_back(Record(ControlKind::Button, "按钮1", "", 320, 70, 80, 30, "确定"));
+  c.push_back(Record(ControlKind::MultiLineEdit, "内容编辑框", "", 320, 110, 200, 80));
+  c.push_back(Record(ControlKind::ComboBox, "组合框1", "", 320, 200, 120, 28));
+  c.push_back(Record(ControlKind::ShapeBox, "外形框1", "", 10, 220, 300, 100));
+  c.push_back(Record(ControlKind::Label, "复制标签", "外形框1", 9, 20, 30, 30, "1"));
+  c.back().border = 1;
+  c.back().tag = "1";
+  c.back().backColour = 0xECECEC;
+  c.back().fontSize = 14;
+  c.push_back(Record(ControlKind::TabControl, "选择夹1", "", 320, 240, 300, 150));
+  c.back().items = {"题目"};
+  c.push_back(Record(ControlKind::TransparentLabel, "时间", "选择夹1", 8, 42, 120, 24));
+  c.push_back(Record(ControlKind::ProgressBar, "进度条1", "", 10, 330, 300, 20));
+  c.push_back(Record(ControlKind::Grid, "题库表", "", 10, 360, 300, 100));
+  c.push_back(Record(ControlKind::HtmlView, "超文本浏览框1", "", 450, 10, 56, 24));
+  c.push_back(Record(ControlKind::StatusBar, "状态条", "", 8, 8, 429, 20));
+  c.back().parts = {86, 336, -1};
+  return form;
+}
+
+// Each test gets a fresh window, closed and deleted at the end.
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window_ = platform::CreateWindowFromForm(TestForm());
+    ASSERT_EQ(platform::OpenWindows().size(), 1u);
+  }
+  void TearDown() override {
+    if (window_->IsOpen()) window_->Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    platform::SetMessageBoxResponder({});
+  }
+  template <typename T>
+  T* Widget(const char* utf8Name) {
+    return FindTopLevel()->findChild<T*>(QString::fromUtf8(utf8Name));
+  }
+  QWidget* FindTopLevel() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (w->findChild<QWidget*>(QStringLiteral("按钮1"))) return w;
+    }
+    return nullptr;
+  }
+  // Counts events per control and kind.
+  void Record(const std::string& control, forms::Event event) {
+    window_->Bind(control, event, [this](Window&, const ControlEvent& e) {
+      events_.push_back(e.control + ":" + std::to_string(e.event));
+    });
+  }
+  Window* window_ = nullptr;
+  std::vector<std::string> events_;
+};
+
+TEST_F(WindowTest, ControlsStandAtTheirPlacesByName) {
+  EXPECT_EQ(window_->FormName(), "TestWindow");
+  EXPECT_EQ(U(window_->Caption()), "测试窗口");
+  platform::Rect client = window_->WindowRect();
+  EXPECT_EQ(client.width, 640);
+  EXPECT_EQ(client.height, 480);
+  platform::Rect r = window_->Geometry("单选框2");
+  EXPECT_EQ(r.x, 10);
+  EXPECT_EQ(r.y, 50);
+  EXPECT_EQ(r.width, 100);
+  EXPECT_EQ(r.height, 24);
+  r = window_->Geometry("时间");  // measured from the tab control's corner
+  EXPECT_EQ(r.x, 8);
+  EXPECT_EQ(r.y, 42);
+  auto names = window_->ControlNames();
+  ASSERT_EQ(names.size(), TestForm().controls.size());
+  EXPECT_EQ(names.front(), "分组框1");
+  auto* radio = Widget<QRadioButton>("单选框1");
+  ASSERT_NE(radio, nullptr);
+  EXPECT_EQ(radio->parentWidget()->objectName(), QStringLiteral("分组框1"));
+  EXPECT_FALSE(window_->Has("没有"));
+  EXPECT_EQ(window_->Text("没有"), "");
+  window_->SetText("没有", "x");  // does nothing
+}
+
+TEST_F(WindowTest, TextsRoundTripInGbk) {
+  struct Case {
+    const char* control;
+    std::string given;
+    std::string read;
+  };
+  const Case cases[] = {
+      {"标签1", G("进入系统"), G("进入系统")},
+      {"透明标签1", G("<b>不是HTML</b>"), G("<b>不是HTML</b>")},
+      {"按钮1", G("保存&退出"), G("保存&退出")},
+      {"单选框1", G("A&B"), G("A&B")},
+      {"编辑框1", G("全角　空格"), G("全角　空格")},
+      {"内容编辑框", G("一\r\n二\r\n三"), G("一\r\n二\r\n三")},
+      {"内容编辑框", G("一\n二"), G("一\r\n二")},
+      {"分组框1", G("选项"), G("选项")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.control);
+    window_->SetText(c.control, c.given);
+    EXPECT_EQ(window_->Text(c.control), c.read);
+  }
+  // "&" is not taken as a mnemonic, and label texts are never rich text.
+  EXPECT_EQ(Widget<QPushButton>("按钮1")->text(), QStringLiteral("保存&&退出"));
+  EXPECT_EQ(Widget<QLabel>("透明标签1")->textFormat(), Qt::PlainText);
+  EXPECT_EQ(Widget<QPlainTextEdit>("内容编辑框")->toPlainText(), QStringLiteral("一\n二"));
+  EXPECT_EQ(U(window_->Tag("标签1")), "七");
+  window_->SetTag("标签1", G("八"));
+  EXPECT_EQ(U(window_->Tag("标签1")), "八");
+}
+
+TEST_F(WindowTest, ClickRaisesClickedButSetCheckedDoesNot) {
+  Record("单选框1", forms::kClicked);
+  Record("选择框1", forms::kClicked);
+  Record("按钮1", forms::kClicked);
+  Record("标签1", forms::kClicked);
+  window_->SetChecked("单选框1", true);
+  window_->SetChecked("选择框1", true);
+  EXPECT_TRUE(window_->Checked("单选框1"));
+  EXPECT_TRUE(window_->Checked("选择框1"));
+  EXPECT_TRUE(events_.empty());
+
+  window_->Click("选择框1");
+  EXPECT_FALSE(window_->Checked("选择框1"));
+  window_->Click("单选框2");  // bound to nothing
+  EXPECT_TRUE(window_->Checked("单选框2"));
+  EXPECT_FALSE(window_->Checked("单选框1"));  // radios of one container exclude each other
+  window_->Click("单选框1");
+  window_->Click("按钮1");
+  window_->Click("标签1");
+  window_->SetEnabled("按钮1", false);
+  window_->Click("按钮1");
+  const std::vector<std::string> expected = {"选择框1:1", "单选框1:1", "按钮1:1", "标签1:1"};
+  EXPECT_EQ(events_, expected);
+}
+
+TEST_F(WindowTest, TheCheckedRadioCanBeUnchecked) {
+  window_->SetChecked("单选框1", true);
+  window_->SetChecked("单选框1", false);
+  EXPECT_FALSE(window_->Checked("单选框1"));
+  EXPECT_FALSE(window_->Checked("单选框2"));
+  // The group still excludes afterwards.
+  window_->SetChecked("单选框1", true);
+  window_->SetChecked("单选框2", true);
+  EXPECT_FALSE(window_->Checked("单选框1"));
+}
+
+TEST_F(WindowTest, TextChangedComesFromTypingAndFromTheProgram) {
+  std::vector<std::string> seen;
+  window_->Bind("内容编辑框", forms::kTextChanged, [&](Window& w, const ControlEvent& e) {
+    EXPECT_EQ(e.control, "内容编辑框");
+    seen.push_back(w.Text("内容编辑框"));
+  });
+  window_->Bind("编辑框1", forms::kTextChanged,
+                [&](Window& w, const ControlEvent&) { seen.push_back(w.Text("编辑框1")); });
+  window_->SetText("内容编辑框", G("甲\r\n乙"));
+  window_->SetText("内容编辑框", G("甲\r\n乙"));  // the same text again still raises
+  window_->TypeText("编辑框1", G("五十"));
+  window_->SetText("编辑框1", "");
+  const std::vector<std::string> expected = {G("甲\r\n乙"), G("甲\r\n乙"), G("五十"), ""};
+  EXPECT_EQ(seen, expected);
+}
+
+TEST_F(WindowTest, FocusAndMousePressComeThroughTheWatcher) {
+  Record("编辑框1", forms::kGotFocus);
+  Record("编辑框1", forms::kLeftMousePressed);
+  Record("复制标签", forms::kLeftMousePressed);
+  window_->GiveFocus("编辑框1");
+  window_->PressMouse("编辑框1");
+  window_->PressMouse("复制标签");
+  ASSERT_GE(events_.size(), 3u);
+  EXPECT_EQ(events_.front(), "编辑框1:8");
+  EXPECT_EQ(std::count(events_.begin(), events_.end(), "编辑框1:4"), 1);
+  EXPECT_EQ(events_.back(), "复制标签:4");
+}
+
+TEST_F(WindowTest, ComboHasValuesAndNoItemChosenAfterFilling) {
+  window_->AddItem("组合框1", G("二项选择"), 2);
+  window_->AddItem("组合框1", G("三项选题"), 3);
+  window_->AddItem("组合框1", G("四项选题"), 4);
+  EXPECT_EQ(window_->ItemCount("组合框1"), 3);
+  EXPECT_EQ(window_->CurrentItem("组合框1"), -1);
+  EXPECT_EQ(window_->Text("组合框1"), "");
+  EXPECT_EQ(window_->ItemValue("组合框1", 2), 4);
+  window_->SetCurrentItem("组合框1", 1);
+  EXPECT_EQ(window_->CurrentItem("组合框1"), 1);
+  EXPECT_EQ(U(window_->Text("组合框1")), "三项选题");
+  window_->ClearItems("组合框1");
+  EXPECT_EQ(window_->ItemCount("组合框1"), 0);
+  EXPECT_EQ(window_->CurrentItem("组合框1"), -1);
+}
+
+TEST_F(WindowTest, ColoursBordersAndFontsReadBack) {
+  EXPECT_EQ(window_->TextColour("标签1"), 0x0000FFu);
+  auto* label = Widget<QLabel>("标签1");
+  EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+  EXPECT_EQ(label->frameShadow(), QFrame::Raised);
+  window_->SetBackColour("标签1", 0x00FF8040);
+  EXPECT_EQ(window_->BackColour("标签1"), 0x00FF8040u);
+  EXPECT_EQ(label->palette().color(QPalette::Window), QColor(0x40, 0x80, 0xFF));
+  EXPECT_TRUE(label->autoFillBackground());
+  window_->SetBorder("标签1", 1);
+  EXPECT_EQ(window_->Border("标签1"), 1);
+  EXPECT_EQ(label->frameShadow(), QFrame::Sunken);
+  window_->SetBorder("标签1", 0);
+  EXPECT_EQ(label->frameShape(), QFrame::NoFrame);
+  window_->SetFontSize("单选框1", 12);
+  EXPECT_EQ(window_->FontSize("单选框1"), 12);
+  window_->SetBackColour("选择框1", 0x00ECECEC);
+  EXPECT_EQ(window_->BackColour("选择框1"), 0x00ECECECu);
+}
+
+TEST_F(WindowTest, VisibleEnabledAndGeometryFollowTheProgram) {
+  window_->SetVisible("按钮1", false);
+  EXPECT_FALSE(window_->Visible("按钮1"));
+  window_->SetVisible("按钮1", true);
+  EXPECT_TRUE(window_->Visible("按钮1"));
+  window_->SetEnabled("编辑框1", false);
+  EXPECT_FALSE(window_->Enabled("编辑框1"));
+  window_->SetGeometry("按钮1", {5, 6, 70, 40});
+  platform::Rect r = window_->Geometry("按钮1");
+  EXPECT_EQ(r.x, 5);
+  EXPECT_EQ(r.y, 6);
+  EXPECT_EQ(r.width, 70);
+  EXPECT_EQ(r.height, 40);
+}
+
+TEST_F(WindowTest, HandlersMayCloseTheirOwnWindow) {
+  int destroying = 0;
+  window_->OnDestroying([&](Window& w) {
+    ++destroying;
+    EXPECT_EQ(w.Text("编辑框1"), "100");  // controls still there
+  });
+  window_->Bind("按钮1", forms::kClicked, [&](Window& w, const ControlEvent&) {
+    w.Close();
+    w.Close();
+    w.SetText("编辑框1", "1");  // harmless after Close
+  });
+  window_->Show();
+  EXPECT_EQ(platform::FindWindow("TestWindow"), window_);
+  window_->Click("按钮1");
+  EXPECT_FALSE(window_->IsOpen());
+  EXPECT_EQ(destroying, 1);
+  EXPECT_EQ(platform::FindWindow("TestWindow"), nullptr);
+}
+
+TEST_F(WindowTest, ShowModalRunsUntilCloseWhileTimersTick) {
+  int created = 0;
+  int ticks = 0;
+  window_->OnCreated([&](Window&) { ++created; });
+  int timer = platform::StartTimer(1, [&] {
+    if (++ticks == 3) window_->Close();
+  });
+  window_->ShowModal();
+  platform::StopTimer(timer);
+  EXPECT_EQ(created, 1);
+  EXPECT_EQ(ticks, 3);
+  EXPECT_FALSE(window_->IsOpen());
+}
+
+TEST_F(WindowTest, ResizeRunsTheHandler) {
+  int resized = 0;
+  window_->OnResized([&](Window& w) {
+    ++resized;
+    w.SetGeometry("按钮1", {0, 0, w.WindowRect().width / 2, 30});
+  });
+  window_->Show();
+  QCoreApplication::processEvents();
+  window_->Resize(800, 600);
+  QCoreApplication::processEvents();
+  EXPECT_GE(resized, 1);
+  EXPECT_EQ(window_->Geometry("按钮1").width, 400);
+  // The status bar keeps to the bottom edge.
+  platform::Rect bar = window_->Geometry("状态条");
+  EXPECT_EQ(bar.y + bar.height, 600);
+  EXPECT_EQ(bar.width, 800);
+}
+
+TEST(MessageBoxTest, TheResponderAnswersWithTheDefaultTitle) {
+  std::vector<platform::MessageBoxRecord> boxes;
+  platform::SetMessageBoxResponder([&](const platform::MessageBoxRecord& box) {
+    boxes.push_back(box);
+    return box.flags == 68 ? platform::kAnswerNo : platform::kAnswerOk;
+  });
+  EXPECT_EQ(platform::ShowMessage(G("确定交卷吗？"), 68), platform::kAnswerNo);
+  EXPECT_EQ(platform::ShowMessage(G("失败"), 16, G("信息")), platform::kAnswerOk);
+  platform::SetMessageBoxResponder({});
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(U(boxes[0].text), "确定交卷吗？");
+  EXPECT_EQ(boxes[0].flags, 68);
+  EXPECT_EQ(U(boxes[0].title), "信息：");
+  EXPECT_EQ(U(boxes[1].title), "信息");
+}
+
+TEST(MessageBoxTest, RealBoxesHaveChineseButtons) {
+  int argc = 0;
+  platform::StartApplication(argc, nullptr);
+  QString yes;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (auto* box = qobject_cast<QDialog*>(w); box && box->isVisible()) {
+        for (auto* button : box->findChildren<QPushButton*>()) {
+          if (button->text().contains(QStringLiteral("是"))) {
+            yes = button->text();
+            button->click();
+          }
+        }
+      }
+    }
+  });
+  EXPECT_EQ(platform::ShowMessage(G("继续吗？"), 68), platform::kAnswerYes);
+  EXPECT_FALSE(yes.isEmpty());
+}
+
+TEST(TimerTest, TicksUntilStopped) {
+  int ticks = 0;
+  int id = 0;
+  id = platform::StartTimer(1, [&] {
+    if (++ticks == 5) platform::StopTimer(id);
+  });
+  EXPECT_NE(id, 0);
+  QEventLoop loop;
+  QTimer guard;
+  QObject::connect(&guard, &QTimer::timeout, &loop, [&] {
+    if (ticks >= 5) loop.quit();
+  });
+  guard.start(1);
+  loop.exec();
+  for (int i = 0; i < 20; ++i) platform::DispatchPendingMessages();
+  EXPECT_EQ(ticks, 5);
+  platform::StopTimer(id);  // stopping a stopped timer does nothing
+}
+
+int g_exitRuns = 0;
+void CountExit() { ++g_exitRuns; }
+
+TEST(ApplicationTest, EndProgramEndsTheLoopAndTheExitRoutineRunsOnce) {
+  int argc = 0;
+  platform::StartApplication(argc, nullptr);
+  g_exitRuns = 0;
+  platform::RegisterExitRoutine(&CountExit);
+  int timer = 0;
+  timer = platform::StartTimer(1, [&] {
+    platform::StopTimer(timer);
+    platform::EndProgram(7);
+  });
+  EXPECT_EQ(platform::RunMessageLoop(), 7);
+  platform::RunExitRoutine();
+  platform::RunExitRoutine();
+  EXPECT_EQ(g_exitRuns, 1);
+  platform::RegisterExitRoutine(nullptr);
+}
+
+TEST(ApplicationTest, AChineseFontIsInstalled) {
+  // Without one every Chinese text and screenshot shows boxes.
+  EXPECT_TRUE(platform::HasChineseFont());
+}
+
+}  // namespace
