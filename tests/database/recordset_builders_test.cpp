@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "database/db_connection.h"
+#include "database/db_kind.h"
+#include "database/db_recordset.h"
+#include "database/sqlite_database.h"
+#include "database/sqlite_recordset.h"
+#include "support/test_support.h"
+
+using testing_support::G;
+using testing_support::TempDir;
+
+namespace {
+
+int RecordStatement(unsigned, void* statements, void*, void* sql) {
+  static_cast<std::vector<std::string>*>(statements)->push_back(static_cast<const char*>(sql));
+  return 0;
+}
+
+class RecordsetBuildersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    db::DbKind = 0;
+    db::CreateConnectors();
+    bank = dir.File("bank.db");
+    testing_support::MakeBank(bank, "builders", testing_support::GenerateQuestions(3));
+    testing_support::ExecuteOn(
+        bank,
+        "CREATE TABLE t (id INTEGER PRIMARY KEY, a TEXT, b TEXT, c Blob, f REAL, big INTEGER, "
+        "flag TEXT, d TEXT);"
+        "INSERT INTO t VALUES (3, 'x', 'y', x'00FF', 0.1, 9007199254740993, '真', "
+        "'2024年2月29日');");
+    ASSERT_TRUE(connection.Open(bank, db::DbKindSqlite));
+    ASSERT_TRUE(recordset.Attach(connection));
+    sqlite3_trace_v2(db::SharedSqliteDatabase->GetHandle(), SQLITE_TRACE_STMT, RecordStatement,
+                     &statements);
+  }
+  void TearDown() override {
+    db::SharedSqliteRecordset->Close();
+    db::SharedSqliteDatabase->Close();
+    db::DestroyConnectors();
+    db::DbKind = 0;
+  }
+  std::string One(const std::string& sql) { return testing_support::QueryOne(bank, sql); }
+
+  TempDir dir;
+  std::string bank;
+  db::DbConnection connection;
+  db::DbRecordset recordset;
+  std::vector<std::string> statements;
+};
+
+TEST_F(RecordsetBuildersTest, AddRecordBuildsItsInsertFromThePairs) {
+  struct Case {
+    const char* name;
+    std::string assignments;
+    std::string statement;  // empty: nothing runs
+    bool result;
+  };
+  const Case cases[] = {
+      {"two pairs", "a='1',b='2'", "INSERT INTO t (a,b) VALUES ('1','2')", true},
+      {"blank after the comma stays in the name", "a='1', b='x y'",
+       "INSERT INTO t (a, b) VALUES ('1','x y')", true},
+      {"comma inside a value", "a='x,y'", "INSERT INTO t (a) VALUES ('x,y')", true},
+      {"comma and pair marks inside a doubled-quote value", "a='p'',q=''r',b='s'",
+       "INSERT INTO t (a,b) VALUES ('p'',q=''r','s')", true},
+      {"empty value", "a=''", "INSERT INTO t (a) VALUES ('')", true},
+      {"GBK value", G("a='中文，值,2'"), "INSERT INTO t (a) VALUES ('中文，值,2')", true},
+      {"last value unclosed", "a='1',b='2", "", false},
+      {"last pair without quotes", "a='1',b=2", "", false},
+      {"text after a value", "a='1'x,b='2'", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    statements.clear();
+    ASSERT_TRUE(db::SharedSqliteDatabase->Execute("SELECT 1"));
+    EXPECT_EQ(recordset.AddRecord("t", c.assignments), c.result);
+    if (c.statement.empty()) {
+      EXPECT_EQ(statements, std::vector<std::string>{"SELECT 1"});
+      EXPECT_EQ(db::SharedSqliteDatabase->ErrorText(), "");  // nothing was even prepared
+    } else {
+      EXPECT_EQ(statements, (std::vector<std::string>{"SELECT 1", c.statement}));
+    }
+  }
+  // Without any pair the statement has empty lists, which the library refuses.
+  EXPECT_FALSE(recordset.AddRecord("t", "a=1"));
+  EXPECT_EQ(db::SharedSqliteDatabase->ErrorText(), "near \")\": syntax error");
+  EXPECT_EQ(One("SELECT group_concat(a || '/' || ifnull(b, '-'), ';') FROM t WHERE id > 3"),
+            "1/2;1/x y;x,y/-;p',q='r/s;/-;中文，值,2/-");
+}
+
+TEST_F(RecordsetBuildersTest, UpdateWhere) {
+  EXPECT_TRUE(recordset.UpdateWhere("t", "a='1', b='it''s'", "id=3"));
+  EXPECT_EQ(statements.back(), "UPDATE t SET a='1', b='it''s' WHERE (id=3)");
+  EXPECT_EQ(One("SELECT a || b FROM t WHERE id=3"), "1it's");
+  EXPECT_FALSE(recordset.UpdateWhere("t", "nope='1'", "id=3"));
+  EXPECT_EQ(db::SharedSqliteDatabase->ErrorText(), "no such column: nope");
+}
+
+TEST_F(RecordsetBuildersTest, BuildersLeaveTheSharedResultAlone) {
+  ASSERT_TRUE(recordset.Query("SELECT id FROM KS_SJTK ORDER BY id"));
+  ASSERT_TRUE(recordset.Next());
+  EXPECT_TRUE(recordset.AddRecord("t", "a='new'"));
+  EXPECT_TRUE(recordset.UpdateWhere("t", "b='z'", "a='new'"));
+  EXPECT_EQ(db::SharedSqliteRecordset->Position(), 1);
+  EXPECT_EQ(recordset.RowCount(), 3);
+  EXPECT_TRUE(recordset.Next());
+  std::string id;
+  recordset.ReadText("id", id);
+  EXPECT_EQ(id, "3");
+}
+
+TEST_F(RecordsetBuildersTest, WriteValueStoresTheBytesAndEndsTheSharedResult) {
+  ASSERT_TRUE(recordset.Query("SELECT * FROM KS_SJTK"));
+  const std::string gbk = G("中");
+  const db::ByteSet bytes{0x00, 0xFF, 'a', static_cast<std::uint8_t>(gbk[0]),
+                          static_cast<std::uint8_t>(gbk[1])};
+  EXPECT_TRUE(recordset.WriteValue("t", "c", "id=3", bytes));
+  EXPECT_EQ(statements.back(), "update t set c=? where id=3");
+  EXPECT_EQ(One("SELECT hex(c) || '/' || typeof(c) FROM t WHERE id=3"), "00FF61D6D0/blob");
+  EXPECT_FALSE(db::SharedSqliteRecordset->IsOpen());
+  EXPECT_EQ(recordset.RowCount(), -1);
+  EXPECT_FALSE(recordset.Next());
+
+  EXPECT_TRUE(recordset.WriteValue("t", "c", "", db::ByteSet{'b'}));
+  EXPECT_EQ(statements.back(), "insert into t (c) values (?)");
+  EXPECT_EQ(One("SELECT hex(c) || '/' || typeof(c) FROM t WHERE id=4"), "62/blob");
+  EXPECT_TRUE(recordset.WriteValue("t", "c"));
+  EXPECT_EQ(One("SELECT length(c) || '/' || typeof(c) FROM t WHERE id=5"), "0/blob");
+
+  EXPECT_FALSE(recordset.WriteValue("missing", "c", "id=3", bytes));
+  EXPECT_FALSE(db::SharedSqliteRecordset->IsOpen());
+  EXPECT_EQ(recordset.RowCount(), -1);
+}
+
+TEST_F(RecordsetBuildersTest, WriteValueSqliteIgnoresTheKindButNeedsTheConnection) {
+  db::DbKind = 0;
+  EXPECT_FALSE(recordset.WriteValue("t", "c", "id=3", db::ByteSet{'q'}));
+  EXPECT_TRUE(recordset.WriteValueSqlite("t", "c", "id=3", db::ByteSet{'q'}));
+  EXPECT_EQ(One("SELECT c FROM t WHERE id=3"), "q");
+  EXPECT_FALSE(recordset.WriteValueMysql("t", "c", "id=3", db::ByteSet{'r'}));
+
+  db::DbKind = db::DbKindSqlite;
+  connection.Close();  // the shared cursor still holds the closed connection's handle
+  EXPECT_FALSE(recordset.WriteValueSqlite("t", "c", "id=3", db::ByteSet{'r'}));
+  EXPECT_EQ(One("SELECT c FROM t WHERE id=3"), "q");
+}
+
+TEST_F(RecordsetBuildersTest, TypedReadersForwardToTheSqliteCursor) {
+  ASSERT_TRUE(recordset.Query("SELECT * FROM t"));
+  float f = 0;
+  bool flag = false;
+  db::DateTime when = 0;
+  double d = 0;
+  std::int64_t big = 0;
+  db::ByteSet bytes;
+  EXPECT_TRUE(recordset.ReadFloat("f", f));
+  EXPECT_TRUE(recordset.ReadBool("flag", flag));
+  EXPECT_TRUE(recordset.ReadDateTime("d", when));
+  EXPECT_TRUE(recordset.ReadDouble("f", d));
+  EXPECT_TRUE(recordset.ReadInt64("big", big));
+  EXPECT_TRUE(recordset.ReadBytes("c", bytes));
+  EXPECT_EQ(f, 0.1f);
+  EXPECT_TRUE(flag);
+  EXPECT_DOUBLE_EQ(when, 45351.0);
+  EXPECT_EQ(d, 0.1);
+  EXPECT_EQ(big, 9007199254740993LL);
+  EXPECT_EQ(bytes, (db::ByteSet{0x00, 0xFF}));
+  EXPECT_FALSE(recordset.ReadDouble("F", d));
+  EXPECT_EQ(d, 0.0);
+}
+
+TEST_F(RecordsetBuildersTest, KindsWithoutMeaningTouchNothing) {
+  ASSERT_TRUE(recordset.Query("SELECT * FROM t"));
+  for (int kind : {0, 2, -1}) {
+    SCOPED_TRACE(kind);
+    db::DbKind = kind;
+    float f = 7;
+    bool flag = true;
+    db::DateTime when = 7;
+    double d = 7;
+    std::int64_t big = 7;
+    db::ByteSet bytes{7};
+    EXPECT_FALSE(recordset.ReadFloat("f", f));
+    EXPECT_FALSE(recordset.ReadBool("flag", flag));
+    EXPECT_FALSE(recordset.ReadDateTime("d", when));
+    EXPECT_FALSE(recordset.ReadDouble("f", d));
+    EXPECT_FALSE(recordset.ReadInt64("big", big));
+    EXPECT_FALSE(recordset.ReadBytes("c", bytes));
+    EXPECT_EQ(f, 7);
+    EXPECT_TRUE(flag);
+    EXPECT_EQ(when, 7);
+    EXPECT_EQ(d, 7);
+    EXPECT_EQ(big, 7);
+    EXPECT_EQ(bytes, db::ByteSet{7});
+    statements.clear();
+    EXPECT_FALSE(recordset.AddRecord("t", "a='1'"));
+    EXPECT_FALSE(recordset.UpdateWhere("t", "a='1'", "id=3"));
+    EXPECT_TRUE(statements.empty());
+  }
+  db::DbKind = db::DbKindSqlite;
+  EXPECT_EQ(One("SELECT count(*) FROM t"), "1");
+}
+
+}  // namespace
