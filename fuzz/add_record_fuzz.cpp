@@ -23,9 +23,8 @@ void Check(bool condition) {
 
 // A statement smuggled in by a raw text must not reach beyond the in-memory bank.
 int Authorize(void*, int action, const char*, const char*, const char*, const char*) {
-  return action == SQLITE_ATTACH || action == SQLITE_DETACH || action == SQLITE_PRAGMA
-             ? SQLITE_DENY
-             : SQLITE_OK;
+  return action == SQLITE_ATTACH || action == SQLITE_DETACH || action == SQLITE_PRAGMA ? SQLITE_DENY
+                                                                                       : SQLITE_OK;
 }
 
 std::vector<std::string> ReadRow(sqlite3* db, int columns) {
