@@ -73,6 +73,8 @@ TEST(BadBankDiscovery, GoesOnPastEveryBadFileAndTouchesNone) {
   for (const auto& [name, bytes] : before) EXPECT_TRUE(Bytes(db(name)) == bytes) << name;
   EXPECT_EQ(testing_support::QueryOne(db("locked.db"), "PRAGMA integrity_check"), "ok");
 
+  app::SharedRecordset->Close();
+  app::SharedConnection->Close();
   app::OnProgramExit();
   platform::SetRunDirectoryForTesting("");
 }
