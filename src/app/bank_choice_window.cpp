@@ -104,11 +104,16 @@ void OnCreated(platform::Window& w) {
     w.AddItem("组合框1", (*BankList)[i].title, static_cast<int>(i + 1));
 }
 
-void OnDestroying(platform::Window& w) {
-  if (current == &w) current = nullptr;
+void Release(platform::Window& w) {
+  if (current != &w) return;
+  current = nullptr;
   ReleaseLayout();
   if (watchTimer != 0) platform::StopTimer(watchTimer);
   watchTimer = 0;
+}
+
+void OnDestroying(platform::Window& w) {
+  Release(w);
   platform::EndProgram(0);
 }
 

@@ -28,6 +28,9 @@ platform::Window* Load();
 // The open bank-choice window, or null.
 platform::Window* Current();
 
+// Forgets the window as it goes: its layout capture and the watch over exam windows.
+void Release(platform::Window& window);
+
 void OnCreated(platform::Window& window);
 void OnDestroying(platform::Window& window);
 void OnAllCountClicked(platform::Window& window);

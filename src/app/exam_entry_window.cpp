@@ -30,6 +30,11 @@ void StoreQuestion(const std::string& title, const std::string& id, const std::s
       QuestionRecord{title, tmnr, answer, chosen, id, did, type, error};
 }
 
+std::string PercentText(int position, int maximum) {
+  if (maximum <= 0) return "0%";
+  return std::to_string(static_cast<long long>(position) * 100 / maximum) + "%";
+}
+
 void LoadQuestions(platform::Window& w) {
   const int n = SharedRecordset->RowCount();
   Questions->assign(static_cast<std::size_t>(n > 0 ? n : 0), QuestionRecord{});
@@ -45,8 +50,7 @@ void LoadQuestions(platform::Window& w) {
     SharedRecordset->Next();
     const int position = w.Value("进度条1") + 1;
     w.SetValue("进度条1", position);
-    const long long percent = static_cast<long long>(position) * 100 / n;
-    w.SetText("百分标签", std::to_string(percent) + "%");
+    w.SetText("百分标签", PercentText(position, n));
   }
   SharedRecordset->Close();
 }

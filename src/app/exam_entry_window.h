@@ -13,6 +13,8 @@ namespace app {
 // Rebuilds Questions from the open result of SharedRecordset, showing the progress on
 // `window`'s bar and percent label, then closes the result (its row count stays readable).
 void LoadQuestions(platform::Window& window);
+// The percent label's text: position × 100 / maximum in integers, and "%".
+std::string PercentText(int position, int maximum);
 void ReadQuestionRow(std::string& id, std::string& title, std::string& tmnr, std::string& answer,
                      std::string& did, std::string& type, std::string& error);
 // Replaces the texts of Questions[i] (1-based).

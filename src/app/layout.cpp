@@ -43,10 +43,9 @@ void CaptureLayout(platform::Window& w, const forms::FormRecord& form) {
       const platform::Rect g = w.Geometry(c.name);
       LayoutChildren->push_back(c.name);
       containers.push_back(parent);
-      LayoutRatios->push_back(LayoutRatio{static_cast<double>(g.x) / cw,
-                                          static_cast<double>(g.y) / ch,
-                                          static_cast<double>(g.width) / cw,
-                                          static_cast<double>(g.height) / ch});
+      LayoutRatios->push_back(
+          LayoutRatio{static_cast<double>(g.x) / cw, static_cast<double>(g.y) / ch,
+                      static_cast<double>(g.width) / cw, static_cast<double>(g.height) / ch});
     }
   }
   LayoutCount = static_cast<std::int32_t>(LayoutRatios->size());

@@ -24,9 +24,9 @@ TEST(FileSearch, WildcardsFollowTheOldRules) {
     bool match;
   };
   const Case cases[] = {
-      {"a.db", "*.db", true},     {"A.DB", "*.db", true},    {"a.dbx", "*.db", false},
-      {"readme", "*.*", true},    {"a.b.db", "*.db", true},  {"ab.db", "?.db", false},
-      {"a.db", "?.db", true},     {"x", "*", true},          {".db", "*.db", true},
+      {"a.db", "*.db", true},  {"A.DB", "*.db", true},   {"a.dbx", "*.db", false},
+      {"readme", "*.*", true}, {"a.b.db", "*.db", true}, {"ab.db", "?.db", false},
+      {"a.db", "?.db", true},  {"x", "*", true},         {".db", "*.db", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + c.pattern);
@@ -72,7 +72,9 @@ TEST(FileSearch, SortAndReverse) {
       {"three", {"b", "a", "c"}, false, {"a", "b", "c"}},
       {"descending", {"b", "a", "c"}, true, {"c", "b", "a"}},
       {"equal texts kept", {"b", "a", "b", "a"}, false, {"a", "a", "b", "b"}},
-      {"bisection", {"a", "z", "m", "c", "x", "e", "b", "y", "d"}, false,
+      {"bisection",
+       {"a", "z", "m", "c", "x", "e", "b", "y", "d"},
+       false,
        {"a", "b", "c", "d", "e", "m", "x", "y", "z"}},
       {"letter case", {"B", "a", "b", "A"}, false, {"a", "A", "b", "B"}},
       {"empty", {}, false, {}},

@@ -37,9 +37,8 @@ std::string SkinStyleSheet(const std::string& skin) {
   std::string line;
   if (!std::getline(in, line) || Trim(line) != "EXAMSKIN 1") return {};
   std::map<std::string, std::string> v{
-      {"accent", "#3A6EA5"}, {"button", "#EEF2F6"}, {"button-text", "#1F2933"},
-      {"edit", "#FFFFFF"},   {"border", "#B6C2CE"}, {"font", ""},
-      {"font-size", ""},
+      {"accent", "#3A6EA5"}, {"button", "#EEF2F6"}, {"button-text", "#1F2933"}, {"edit", "#FFFFFF"},
+      {"border", "#B6C2CE"}, {"font", ""},          {"font-size", ""},
   };
   while (std::getline(in, line)) {
     line = Trim(line);
@@ -74,18 +73,18 @@ std::string SkinStyleSheet(const std::string& skin) {
          v["accent"] + "; }\n";
   qss += "QLineEdit, QPlainTextEdit, QComboBox {" + font + " background-color: " + v["edit"] +
          "; border: 1px solid " + v["border"] + "; border-radius: 3px; padding: 1px 3px; }\n";
-  qss += "QLineEdit:focus, QPlainTextEdit:focus, QComboBox:focus { border-color: " +
-         v["accent"] + "; }\n";
-  qss += "QProgressBar { border: 1px solid " + v["border"] + "; border-radius: 3px; background: " +
-         v["edit"] + "; text-align: center; }\n";
+  qss += "QLineEdit:focus, QPlainTextEdit:focus, QComboBox:focus { border-color: " + v["accent"] +
+         "; }\n";
+  qss += "QProgressBar { border: 1px solid " + v["border"] +
+         "; border-radius: 3px; background: " + v["edit"] + "; text-align: center; }\n";
   qss += "QProgressBar::chunk { background-color: " + v["accent"] + "; }\n";
   return qss;
 }
 
 int SkinH_AttachRes(const unsigned char* data, int length, const char*, int, int, int) {
   std::string skin;
-  if (data && length > 0) skin.assign(reinterpret_cast<const char*>(data),
-                                      static_cast<std::size_t>(length));
+  if (data && length > 0)
+    skin.assign(reinterpret_cast<const char*>(data), static_cast<std::size_t>(length));
   const std::string qss = SkinStyleSheet(skin);
   ApplyStyleSheet(qss);
   return qss.empty() ? 0 : 1;
