@@ -75,6 +75,11 @@ void CountdownTick(Window& practice) {
   if (MinutesLeft == 0 && SecondsLeft == 0) StopCountdown(practice);
 }
 
+bool CountdownRunning(Window& practice) {
+  const practice::WindowState* state = practice::FindState(practice);
+  return state && state->timerId != 0;
+}
+
 void StopCountdown(Window& practice) {
   practice::WindowState* state = practice::FindState(practice);
   if (!state || state->timerId == 0) return;

@@ -189,7 +189,8 @@ void ShowQuestion(Window& window, std::int32_t k) {
     if (pieces.size() >= 2) {
       const std::size_t count = std::min<std::size_t>(pieces.size(), 6);
       for (std::size_t i = 0; i < count; ++i) {
-        const std::string caption = " " + ReplaceAll(pieces[i], "\r\n", "");
+        std::string caption = " ";
+        caption += ReplaceAll(pieces[i], "\r\n", "");
         window.SetText(kRadios[i], caption);
         window.SetText(kBoxes[i], caption);
       }
@@ -268,6 +269,8 @@ void OnCreated(Window& window) {
   window.SetText("透明标签1", UserNumber);
   window.SetText("透明标签2", UserIdentity);
   window.SetVisible("题库管理按钮", UserNumber == AdministratorUserNumber());
+  // The toolkit builds the parts empty; the first one carries the form's caption.
+  window.SetPartText("状态条", 0, platform::Gbk(" 当前操作员："));
   window.SetPartText("状态条", 1, UserNumber);
   ShowQuestion(window, 1);
   StartCountdown(window);

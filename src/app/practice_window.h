@@ -17,6 +17,7 @@ void StopCountdown(platform::Window& practice);
 
 // One second of the countdown of `practice` (what its timer runs).
 void CountdownTick(platform::Window& practice);
+bool CountdownRunning(platform::Window& practice);
 
 // Copies of the eight fields of question k (1-based, within the loaded questions).
 void ReadQuestion(std::int32_t k, std::string& Title, std::string& Tmnr, std::string& Answer,

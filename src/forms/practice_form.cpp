@@ -109,9 +109,8 @@ FormRecord MakePracticeWindowForm() {
   c.push_back(Control(K::TransparentLabel, "透明标签12", "高级选择夹3", 9, 136, 195, 19));
 
   // Docked at the bottom edge by the platform: its form place would cover the heading.
-  auto status = Control(K::StatusBar, "状态条", "", 8, 8, 429, 20);
+  auto status = Control(K::StatusBar, "状态条", "", 8, 8, 429, 20, " 当前操作员：");
   status.parts = {86, 336, -1};
-  status.items = {" 当前操作员：", "", ""};
   c.push_back(status);
 
   auto html = Control(K::HtmlView, "超文本浏览框1", "", 216, 8, 56, 24);

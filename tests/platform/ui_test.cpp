@@ -9,11 +9,16 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QEventLoop>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QWidget>
 
@@ -89,7 +94,7 @@ class WindowTest : public ::testing::Test {
     ASSERT_EQ(platform::OpenWindows().size(), 1u);
   }
   void TearDown() override {
-    if (window_->IsOpen()) window_->Close();
+    if (window_ && window_->IsOpen()) window_->Close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     platform::SetMessageBoxResponder({});
   }
@@ -303,6 +308,38 @@ TEST_F(WindowTest, HandlersMayCloseTheirOwnWindow) {
   EXPECT_EQ(platform::FindWindow("TestWindow"), nullptr);
 }
 
+TEST_F(WindowTest, HandlersMayOpenModalWindowsAndTheTitleBarCloses) {
+  QPointer<QWidget> first = FindTopLevel();
+  int destroyed = 0;
+  window_->OnDestroying([&](Window&) { ++destroyed; });
+  window_->Bind("按钮1", forms::kClicked, [&](Window& w, const ControlEvent&) {
+    w.Close();
+    forms::FormRecord form = TestForm();
+    form.name = "Second";
+    Window* second = platform::CreateWindowFromForm(form);
+    EXPECT_EQ(platform::FindWindow("Second"), second);
+    second->OnCreated([](Window& s) {
+      // The user closes the modal window with the title bar's button.
+      QTimer::singleShot(0, [&s] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+          if (top->isVisible() && top->isModal()) top->close();
+        }
+        EXPECT_FALSE(s.IsOpen());
+      });
+    });
+    second->ShowModal();
+    EXPECT_EQ(platform::FindWindow("Second"), nullptr);
+    EXPECT_EQ(w.Text("编辑框1"), "100");  // the closed window is still there until later
+  });
+  window_->Show();
+  window_->Click("按钮1");
+  EXPECT_EQ(destroyed, 1);
+  EXPECT_TRUE(platform::OpenWindows().empty());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(first.isNull());
+  window_ = nullptr;
+}
+
 TEST_F(WindowTest, ShowModalRunsUntilCloseWhileTimersTick) {
   int created = 0;
   int ticks = 0;
@@ -333,6 +370,160 @@ TEST_F(WindowTest, ResizeRunsTheHandler) {
   platform::Rect bar = window_->Geometry("状态条");
   EXPECT_EQ(bar.y + bar.height, 600);
   EXPECT_EQ(bar.width, 800);
+}
+
+TEST_F(WindowTest, GridIsAViewOverTextsWithAHeaderRow) {
+  std::vector<platform::ControlEvent> moves;
+  window_->Bind("题库表", forms::kFocusMoved,
+                [&](Window&, const ControlEvent& e) { moves.push_back(e); });
+  window_->GridSetSize("题库表", 3, 2);
+  window_->GridSetAlternateColours("题库表", 0xECECEC, 0xFF000000);
+  window_->GridSetColumnWidth("题库表", 0, 30);
+  window_->GridSetCell("题库表", 0, 0, "id");
+  window_->GridSetCell("题库表", 0, 1, "Title");
+  window_->GridSetCell("题库表", 1, 1, G("第一题"));
+  window_->GridSetCell("题库表", 2, 1, G("第二题"));
+  window_->GridSetCell("题库表", 3, 0, "x");  // outside the grid: ignored
+  EXPECT_EQ(window_->GridRowCount("题库表"), 3);
+  EXPECT_EQ(window_->GridColumnCount("题库表"), 2);
+  EXPECT_EQ(U(window_->GridCell("题库表", 2, 1)), "第二题");
+  EXPECT_EQ(window_->GridCell("题库表", 3, 0), "");
+
+  auto* view = Widget<QTableView>("题库表");
+  ASSERT_NE(view, nullptr);
+  QAbstractItemModel* model = view->model();
+  EXPECT_EQ(model->rowCount(), 2);  // row 0 is the header
+  EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Title"));
+  EXPECT_EQ(model->index(0, 1).data().toString(), QStringLiteral("第一题"));
+  EXPECT_FALSE(model->index(0, 0).data(Qt::BackgroundRole).isValid());  // grid row 1
+  EXPECT_EQ(model->index(1, 0).data(Qt::BackgroundRole).value<QBrush>().color(),
+            QColor(0xEC, 0xEC, 0xEC));
+  EXPECT_EQ(view->columnWidth(0), 30);
+
+  EXPECT_EQ(window_->GridFocusRow("题库表"), -1);
+  window_->GridSetFocus("题库表", 2, 1);
+  EXPECT_EQ(window_->GridFocusRow("题库表"), 2);
+  ASSERT_EQ(moves.size(), 1u);
+  EXPECT_EQ(moves[0].control, "题库表");
+  EXPECT_EQ(moves[0].row, 2);
+  EXPECT_EQ(moves[0].column, 1);
+
+  // Clearing keeps the counts and drops the focus without an event.
+  window_->GridClear("题库表");
+  EXPECT_EQ(window_->GridRowCount("题库表"), 3);
+  EXPECT_EQ(window_->GridCell("题库表", 2, 1), "");
+  EXPECT_EQ(window_->GridFocusRow("题库表"), -1);
+  EXPECT_EQ(moves.size(), 1u);
+  EXPECT_EQ(view->columnWidth(0), 30);  // widths survive a refill
+}
+
+TEST_F(WindowTest, GridTakesAHundredThousandRowsAtOnce) {
+  const int kRows = 100000;
+  std::vector<std::vector<std::string>> rows;
+  rows.reserve(kRows + 1);
+  rows.push_back({"id", "Title"});
+  for (int i = 1; i <= kRows; ++i) rows.push_back({std::to_string(i), G("题目")});
+  window_->GridSetRows("题库表", rows, 2);
+  window_->Show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window_->GridRowCount("题库表"), kRows + 1);
+  EXPECT_EQ(window_->GridCell("题库表", kRows, 0), std::to_string(kRows));
+  EXPECT_EQ(Widget<QTableView>("题库表")->model()->rowCount(), kRows);
+  window_->GridSetFocus("题库表", kRows, 0);
+  EXPECT_EQ(window_->GridFocusRow("题库表"), kRows);
+  // A failed query leaves no row, not even the header.
+  window_->GridSetSize("题库表", 0, 0);
+  EXPECT_EQ(window_->GridRowCount("题库表"), 0);
+  EXPECT_EQ(window_->GridFocusRow("题库表"), -1);
+}
+
+TEST_F(WindowTest, HtmlViewDecodesGbkItself) {
+  // The charset tag names a decoder that would garble the text if Qt followed it.
+  window_->ShowHtml("超文本浏览框1",
+                    G("<html><head><meta http-equiv=\"Content-Type\" "
+                      "content=\"text/html; charset=iso-8859-1\"></head>"
+                      "<body><table><tr><td>做题结果 &amp; 得分</td></tr></table></body></html>"));
+  EXPECT_NE(U(window_->HtmlText("超文本浏览框1")).find("做题结果 & 得分"), std::string::npos);
+}
+
+TEST_F(WindowTest, StatusBarPartsTabsAndProgress) {
+  window_->SetPartText("状态条", 0, G(" 当前操作员："));
+  window_->SetPartText("状态条", 1, "806402");
+  EXPECT_EQ(U(window_->PartText("状态条", 0)), " 当前操作员：");
+  EXPECT_EQ(window_->PartText("状态条", 1), "806402");
+  EXPECT_EQ(window_->PartText("状态条", 2), "");
+  EXPECT_EQ(window_->PartText("状态条", 7), "");
+  auto parts = Widget<QStatusBar>("状态条")->findChildren<QLabel*>();
+  ASSERT_EQ(parts.size(), 3);
+  EXPECT_EQ(parts[0]->minimumWidth(), 86);
+  EXPECT_EQ(parts[1]->minimumWidth(), 250);
+  platform::Rect bar = window_->Geometry("状态条");
+  EXPECT_EQ(bar.x, 0);
+  EXPECT_EQ(bar.y + bar.height, 480);
+
+  EXPECT_EQ(U(window_->Text("选择夹1")), "题目");
+  auto* tabs = Widget<QTabWidget>("选择夹1");
+  ASSERT_NE(tabs, nullptr);
+  EXPECT_TRUE(tabs->isAncestorOf(Widget<QLabel>("时间")));
+
+  window_->SetRange("进度条1", 0, 50);
+  window_->SetValue("进度条1", 20);
+  EXPECT_EQ(window_->Value("进度条1"), 20);
+}
+
+TEST_F(WindowTest, CopiedControlsKeepTheModelsLookAndHandlers) {
+  std::vector<std::string> pressed;
+  window_->Bind("复制标签", forms::kLeftMousePressed, [&](Window& w, const ControlEvent& e) {
+    pressed.push_back(e.control);
+    w.SetBorder(e.control, 1);
+  });
+  window_->SetTextColour("复制标签", 0x000000);
+  window_->SetBorder("复制标签", 2);
+  for (int k = 2; k <= 100; ++k) {
+    ASSERT_TRUE(window_->CopyControl("复制标签", "编号" + std::to_string(k)));
+    window_->SetText("编号" + std::to_string(k), std::to_string(k));
+  }
+  EXPECT_FALSE(window_->CopyControl("复制标签", "编号2"));  // the name exists
+  EXPECT_FALSE(window_->CopyControl("没有", "编号101"));
+
+  const std::string copy = "编号100";
+  platform::Rect model = window_->Geometry("复制标签");
+  platform::Rect r = window_->Geometry(copy);
+  EXPECT_EQ(r.x, model.x);
+  EXPECT_EQ(r.y, model.y);
+  EXPECT_EQ(r.width, 30);
+  EXPECT_EQ(r.height, 30);
+  EXPECT_EQ(window_->Text(copy), "100");
+  EXPECT_EQ(window_->Tag(copy), "1");
+  EXPECT_EQ(window_->BackColour(copy), 0xECECECu);
+  EXPECT_EQ(window_->TextColour(copy), 0x000000u);
+  EXPECT_EQ(window_->Border(copy), 2);
+  EXPECT_EQ(window_->FontSize(copy), 14);
+  EXPECT_TRUE(window_->Visible(copy));
+  EXPECT_EQ(Widget<QLabel>(copy.c_str())->parentWidget()->objectName(), QStringLiteral("外形框1"));
+  EXPECT_EQ(window_->ControlNames().back(), copy);
+
+  window_->PressMouse(copy);
+  EXPECT_EQ(pressed, std::vector<std::string>{copy});
+  EXPECT_EQ(window_->Border(copy), 1);
+  EXPECT_EQ(window_->Border("复制标签"), 2);
+
+  EXPECT_TRUE(window_->RemoveControl(copy));
+  EXPECT_FALSE(window_->Has(copy));
+  EXPECT_FALSE(window_->RemoveControl(copy));
+}
+
+TEST_F(WindowTest, ScreenshotIsAPngOfTheWindow) {
+  testing_support::TempDir dir;
+  window_->SetText("标签1", G("中文截图"));
+  window_->Show();
+  QCoreApplication::processEvents();
+  const std::string path = dir.File("窗口.png");
+  ASSERT_TRUE(window_->SaveScreenshot(G(path)));
+  QImage image(QString::fromUtf8(path));
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(image.width(), 640);
+  EXPECT_EQ(image.height(), 480);
 }
 
 TEST(MessageBoxTest, TheResponderAnswersWithTheDefaultTitle) {

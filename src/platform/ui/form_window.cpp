@@ -164,6 +164,7 @@ class FormWindow : public Window {
   }
 
   int ShowModal() override {
+    Busy busy(this);
     if (!RunCreated()) return 0;
     dialog_->setWindowModality(Qt::ApplicationModal);
     QPointer<FormDialog> alive(dialog_);
@@ -176,16 +177,16 @@ class FormWindow : public Window {
     closed_ = true;
     if (destroying_) {
       WindowHandler handler = destroying_;
+      Busy busy(this);
       handler(*this);
     }
     auto& list = OpenList();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     dialog_->closing = true;
-    // Ends a modal loop running on this window; the objects go when control returns to
-    // the event loop, so a handler that closes its own window may still touch it.
+    // Ends a modal loop running on this window.
     dialog_->done(0);
     dialog_->hide();
-    dialog_->deleteLater();
+    DeleteWhenIdle();
   }
 
   bool IsOpen() const override { return !closed_; }
@@ -591,6 +592,7 @@ class FormWindow : public Window {
     if (it == handlers_.end()) return;
     // A copy: the handler may rebind, remove the control or close the window.
     EventHandler handler = it->second;
+    Busy busy(this);
     handler(*this, ControlEvent{name, event, row, column});
   }
 
@@ -602,6 +604,7 @@ class FormWindow : public Window {
     }
     if (resized_) {
       WindowHandler handler = resized_;
+      Busy busy(this);
       handler(*this);
     }
   }
@@ -617,6 +620,29 @@ class FormWindow : public Window {
   }
 
  private:
+  // Marks a handler or modal loop of this window on the stack: a window closed meanwhile
+  // is deleted only after the last of them returns, whatever event loop runs in between
+  // (a modal window opened by the handler may dispatch deferred deletions).
+  class Busy {
+   public:
+    explicit Busy(FormWindow* window) : window_(window) { ++window_->busy_; }
+    ~Busy() {
+      if (--window_->busy_ == 0) window_->DeleteWhenIdle();
+    }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+
+   private:
+    FormWindow* window_;
+  };
+
+  void DeleteWhenIdle() {
+    if (closed_ && busy_ == 0 && !deleteScheduled_) {
+      deleteScheduled_ = true;
+      dialog_->deleteLater();
+    }
+  }
+
   template <typename T>
   T* As(const std::string& name) const {
     const Control* c = Find(name);
@@ -638,6 +664,7 @@ class FormWindow : public Window {
       createdRan_ = true;
       if (created_) {
         WindowHandler handler = created_;
+        Busy busy(this);
         handler(*this);
       }
     }
@@ -966,37 +993,38 @@ class FormWindow : public Window {
   bool createdRan_ = false;
   bool closed_ = false;
   bool applyingText_ = false;
+  int busy_ = 0;
+  bool deleteScheduled_ = false;
 };
 
 bool EventWatcher::eventFilter(QObject* watched, QEvent* event) {
-  if (window_->IsWindowWidget(watched)) {
-    if (event->type() == QEvent::Resize) window_->WindowResized();
+  const QEvent::Type type = event->type();
+  if (type == QEvent::Resize) {
+    if (window_->IsWindowWidget(watched)) window_->WindowResized();
+    return false;
+  }
+  if (type != QEvent::FocusIn && type != QEvent::MouseButtonPress &&
+      type != QEvent::MouseButtonRelease) {
     return false;
   }
   const QVariant property = watched->property(kControlProperty);
   if (!property.isValid()) return false;
   const std::string name = property.toString().toStdString();
-  switch (event->type()) {
-    case QEvent::FocusIn:
-      window_->Raise(name, forms::kGotFocus);
-      break;
-    case QEvent::MouseButtonPress:
-      if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        window_->Raise(name, forms::kLeftMousePressed);
-      }
-      break;
-    case QEvent::MouseButtonRelease: {
-      // Buttons have their own clicked(); the other controls are clicked by a release.
-      auto* mouse = static_cast<QMouseEvent*>(event);
-      auto* widget = qobject_cast<QWidget*>(watched);
-      if (mouse->button() == Qt::LeftButton && !qobject_cast<QAbstractButton*>(watched) && widget &&
-          widget->rect().contains(mouse->position().toPoint())) {
-        window_->Raise(name, forms::kClicked);
-      }
-      break;
-    }
-    default:
-      break;
+  if (type == QEvent::FocusIn) {
+    window_->Raise(name, forms::kGotFocus);
+    return false;
+  }
+  auto* mouse = static_cast<QMouseEvent*>(event);
+  if (mouse->button() != Qt::LeftButton) return false;
+  if (type == QEvent::MouseButtonPress) {
+    window_->Raise(name, forms::kLeftMousePressed);
+    return false;
+  }
+  // Buttons have their own clicked(); the other controls are clicked by a release.
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (!qobject_cast<QAbstractButton*>(watched) && widget &&
+      widget->rect().contains(mouse->position().toPoint())) {
+    window_->Raise(name, forms::kClicked);
   }
   return false;
 }

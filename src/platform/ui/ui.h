@@ -62,7 +62,8 @@ void StopTimer(int id);
 
 class Window;
 
-// Geometry of a control or window, in pixels relative to its container (client area).
+// Geometry of a control or window, in pixels relative to its container (client area; a
+// tab control's children are measured from the tab control's own corner).
 struct Rect {
   int x = 0, y = 0, width = 0, height = 0;
 };
@@ -135,7 +136,7 @@ class Window {
   virtual bool CopyControl(const std::string& model, const std::string& name) = 0;
   virtual bool RemoveControl(const std::string& name) = 0;
 
-  // Combo box
+  // Combo box. Items listed in the form record get their index as value.
   virtual void AddItem(const std::string& control, const std::string& text, int value) = 0;
   virtual void ClearItems(const std::string& control) = 0;
   virtual int ItemCount(const std::string& control) const = 0;
@@ -152,7 +153,8 @@ class Window {
   virtual void SetPartText(const std::string& control, int part, const std::string& text) = 0;
   virtual std::string PartText(const std::string& control, int part) const = 0;
 
-  // Grid: a view over a model of texts
+  // Grid: a view over a model of texts. Row 0 is the fixed header row (column names); the
+  // focus row is -1 or a data row. Clearing or refilling moves no focus and raises nothing.
   virtual void GridClear(const std::string& control) = 0;
   virtual void GridSetSize(const std::string& control, int rows, int columns) = 0;
   virtual int GridRowCount(const std::string& control) const = 0;
@@ -161,7 +163,8 @@ class Window {
   virtual void GridSetCell(const std::string& control, int row, int column,
                            const std::string& text) = 0;
   virtual std::string GridCell(const std::string& control, int row, int column) const = 0;
-  // Fills the whole grid at once, rows of cells (GBK); faster than cell by cell.
+  // Fills the whole grid at once, rows of cells (GBK); faster than cell by cell. rows[0]
+  // is grid row 0, the header row; the row count becomes rows.size().
   virtual void GridSetRows(const std::string& control,
                            const std::vector<std::vector<std::string>>& rows, int columns) = 0;
   virtual void GridSetAlternateColours(const std::string& control, std::uint32_t even,
