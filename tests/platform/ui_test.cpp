@@ -2,6 +2,7 @@
 // timers, the exit routine.
 #include "platform/ui/ui.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QWidget>
+#include <cstdio>
 
 #include "support/test_support.h"
 
@@ -599,6 +601,21 @@ TEST(ApplicationTest, EndProgramEndsTheLoopAndTheExitRoutineRunsOnce) {
   platform::RunExitRoutine();
   EXPECT_EQ(g_exitRuns, 1);
   platform::RegisterExitRoutine(nullptr);
+}
+
+void ReportExit() {
+  static int runs = 0;
+  std::fprintf(stderr, "exit routine %d\n", ++runs);
+}
+
+TEST(ApplicationTest, EndProgramOutsideTheLoopExitsAfterTheExitRoutine) {
+  auto endProgram = [] {
+    platform::RegisterExitRoutine(&ReportExit);
+    platform::EndProgram(3);  // std::exit runs the atexit hook too
+  };
+  EXPECT_EXIT(endProgram(), ::testing::ExitedWithCode(3),
+              ::testing::AllOf(::testing::HasSubstr("exit routine 1"),
+                               ::testing::Not(::testing::HasSubstr("exit routine 2"))));
 }
 
 TEST(ApplicationTest, AChineseFontIsInstalled) {
