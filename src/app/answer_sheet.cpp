@@ -176,7 +176,9 @@ void OnHandInClicked(platform::Window& practice) {
   place.height = 600;
   practice.SetGeometry(view, place);
   practice.SetVisible(view, true);
-  practice.ShowHtml(view, sheet.html);
+  // A browser opens a new paragraph at each stray "</p>" between the options; the view's
+  // HTML engine drops it, so the view gets line breaks there. The files keep "</p>".
+  practice.ShowHtml(view, ReplaceAll(sheet.html, "</p>", "<br />"));
   practice.SetText("透明标签12", ScoreLine(sheet.score));
 
   platform::CopyFileReplacing(path,

@@ -21,7 +21,7 @@ const char* const kRadios[] = {"A", "B", "C", "D"};
 const char* const kPreviews[] = {"A标签", "B标签", "C标签", "D标签"};
 const char* const kWholeTable = "SELECT * FROM KS_SJTK  ";
 
-// A refill moves the grid's focus by itself; that is not the user choosing a row.
+// A refill may move the grid's focus by itself; that is not the user choosing a row.
 bool fillingGrid = false;
 
 void Message(const char* utf8, int flags, const char* titleUtf8 = "") {
