@@ -208,4 +208,73 @@ TEST_F(BadBankEntry, OddBankContentsLoadOrAreReported) {
   }
 }
 
+TEST_F(BadBankEntry, HeadingFromOddConfigIni) {
+  testing_support::MakeBank(Bank("a.db"), "驾驶理论", testing_support::GenerateQuestions(3));
+  const std::string standard = G("岚河理论学习系统");
+  struct Case {
+    const char* name;
+    std::string ini;  // "/" makes config.ini a folder
+    std::string heading;
+  };
+  const Case cases[] = {
+      {"empty file", "", standard},
+      {"byte-order mark", "\xEF\xBB\xBF[nev]\r\ntite=" + G("带标记") + "\r\n", G("带标记")},
+      {"huge line first", std::string(4 << 20, ';') + "\n[nev]\ntite=" + G("长行后") + "\n",
+       G("长行后")},
+      {"huge heading", "[nev]\ntite=" + std::string(1 << 20, 'H') + "\n",
+       std::string(1 << 20, 'H')},
+      {"a folder", "/", standard},
+  };
+  app::EnumerateBanks();
+  platform::Window* choice = app::BankChoiceWindow::Load();
+  ASSERT_NE(choice, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(tmp.File("config.ini"));
+    if (c.ini == "/")
+      std::filesystem::create_directory(tmp.File("config.ini"));
+    else
+      platform::WriteFileBytes(tmp.File("config.ini"), c.ini);
+    choice->SetCurrentItem("组合框1", 0);
+    choice->Click("按钮1");
+    platform::Window* entry = platform::FindWindow("ExamEntryWindow");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->Text("标签2") == c.heading) << entry->Text("标签2").size();
+    entry->Close();
+    platform::DispatchPendingMessages();
+  }
+}
+
+// Numbers and identities typed with quotes, semicolons, full-width digits or at length
+// are kept as typed and never reach a statement.
+TEST_F(BadBankEntry, OddNumbersAndIdentitiesAreKeptAsTyped) {
+  testing_support::MakeBank(Bank("a.db"), "驾驶理论", testing_support::GenerateQuestions(6));
+  const std::string before = testing_support::QueryOne(
+      Bank("a.db"), "SELECT group_concat(id||Title||Answer||error, '|') FROM KS_SJTK");
+  const std::string numbers[] = {"1'; DELETE FROM KS_SJTK; --", G("８０６４０２"),
+                                 std::string(5000, '9'), "\"x\";'y'"};
+  for (const std::string& number : numbers) {
+    SCOPED_TRACE(number.substr(0, 30));
+    app::EnumerateBanks();
+    platform::Window* choice = app::BankChoiceWindow::Load();
+    ASSERT_NE(choice, nullptr);
+    choice->Click("单选框3");
+    choice->SetText("编辑框1", G("２;'"));  // a count in full-width digits, and more
+    boxes.clear();
+    EXPECT_EQ(ChooseAndEnter(*choice, "驾驶理论", number), nullptr);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(app::UserNumber == number);
+    EXPECT_EQ(app::Questions->size(), 2u);
+    for (platform::Window* w : platform::OpenWindows()) {
+      if (w->FormName() == "BankChoiceWindow")
+        w->OnDestroying([](platform::Window& x) { app::BankChoiceWindow::Release(x); });
+      w->Close();
+    }
+    platform::DispatchPendingMessages();
+  }
+  EXPECT_EQ(testing_support::QueryOne(
+                Bank("a.db"), "SELECT group_concat(id||Title||Answer||error, '|') FROM KS_SJTK"),
+            before);
+}
+
 }  // namespace
