@@ -12,6 +12,8 @@
 #include "app/bank_choice_window.h"
 #include "app/bank_discovery.h"
 #include "app/globals.h"
+#include "app/skin.h"
+#include "app/start_program.h"
 #include "platform/core/files.h"
 #include "platform/ui/ui.h"
 #include "support/test_support.h"
@@ -275,6 +277,45 @@ TEST_F(BadBankEntry, OddNumbersAndIdentitiesAreKeptAsTyped) {
   EXPECT_EQ(testing_support::QueryOne(
                 Bank("a.db"), "SELECT group_concat(id||Title||Answer||error, '|') FROM KS_SJTK"),
             before);
+}
+
+// The program starts, lists its banks and loads questions from a run directory it cannot
+// write to: only its skin engine file is missing then.
+TEST_F(BadBankEntry, StartsFromAReadOnlyRunDirectory) {
+  testing_support::MakeBank(Bank("题库.db"), "只读目录", testing_support::GenerateQuestions(6));
+  chmod(tmp.path().c_str(), 0555);
+  chmod((tmp.path() + "/db").c_str(), 0555);
+  chmod(Bank("题库.db").c_str(), 0444);
+  testing_support::PermissionsEnforced permissions;
+  if (!permissions.enforced()) GTEST_SKIP() << "file permissions cannot be made to hold here";
+  app::OnProgramExit();  // the program sets up its own state
+  std::size_t loaded = 0;
+  std::string title;
+  int timer = 0;
+  timer = platform::StartTimer(10, [&] {
+    platform::Window* choice = platform::FindWindow("BankChoiceWindow");
+    if (!choice) return;
+    platform::StopTimer(timer);
+    choice->SetCurrentItem("组合框1", 0);
+    title = choice->Text("组合框1");
+    choice->Click("按钮1");
+    if (platform::Window* entry = platform::FindWindow("ExamEntryWindow")) {
+      entry->TypeText("身份证编辑框", "1");
+      entry->Click("按钮1");
+      platform::DispatchPendingMessages();
+    }
+    loaded = app::Questions->size();
+    choice->Close();  // ends the program
+  });
+  int argc = 1;
+  char name[] = "exam-practice";
+  char* argv[] = {name, nullptr};
+  EXPECT_EQ(app::StartProgram(argc, argv), 0);
+  platform::RunExitRoutine();
+  app::SetUpGlobals();  // for the fixture's own exit
+  EXPECT_EQ(title, G("只读目录"));
+  EXPECT_EQ(loaded, 2u);
+  EXPECT_FALSE(platform::FileExists(tmp.File(app::kSkinEngineFile)));
 }
 
 }  // namespace
