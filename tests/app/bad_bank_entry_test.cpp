@@ -305,6 +305,8 @@ TEST_F(BadBankEntry, StartsFromAReadOnlyRunDirectory) {
       platform::DispatchPendingMessages();
     }
     loaded = app::Questions->size();
+    app::SharedRecordset->Close();
+    app::SharedConnection->Close();
     choice->Close();  // ends the program
   });
   int argc = 1;

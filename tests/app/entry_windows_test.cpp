@@ -45,6 +45,9 @@ class EntryWindows : public ::testing::Test {
   void TearDown() override {
     CloseAllWindows();
     platform::SetMessageBoxResponder({});
+    // The program keeps its last bank open until it ends; a test closes it itself.
+    if (app::SharedRecordset) app::SharedRecordset->Close();
+    if (app::SharedConnection) app::SharedConnection->Close();
     app::OnProgramExit();
     platform::SetRunDirectoryForTesting("");
   }
@@ -398,6 +401,8 @@ TEST_F(EntryWindows, FromStartUpToALoadedQuestionArray) {
     number = app::UserNumber;
     identity = app::UserIdentity;
     rowCount = app::SharedRecordset->RowCount();
+    app::SharedRecordset->Close();
+    app::SharedConnection->Close();
     choice->Close();  // ends the program
   });
   int argc = 1;
