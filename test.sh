@@ -17,3 +17,6 @@ else
   echo "test.sh: no MariaDB test server; the MySQL tests will skip or fail" >&2
 fi
 ctest --test-dir build --output-on-failure -j "$(nproc)"
+
+# The same suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
+scripts/sanitize-tests.sh

@@ -10,6 +10,12 @@
 namespace app {
 
 bool OpenBank(const std::string& file, const std::string& password) {
+  // A bank file that went away after it was listed must not come back as an empty bank,
+  // nor may the bank opened before it answer in its place.
+  if (!platform::FileExists(file)) {
+    SharedConnection->Close();
+    return false;
+  }
   return SharedConnection->Open({}, {}, password, file, {}, db::DbKindSqlite);
 }
 

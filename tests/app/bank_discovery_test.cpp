@@ -20,6 +20,9 @@ class BankDiscovery : public ::testing::Test {
     app::SetUpGlobals();
   }
   void TearDown() override {
+    // The program leaves the last bank open until it ends; a test closes it itself.
+    app::SharedRecordset->Close();
+    app::SharedConnection->Close();
     app::OnProgramExit();
     platform::SetRunDirectoryForTesting("");
   }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "app/bank_editor_window.h"
 #include "app/globals.h"
@@ -310,6 +311,65 @@ TEST_F(BankEditorTest, DeleteAsksAndRemovesOnlyTheFocusedQuestion) {
   EXPECT_EQ(GridRowOf(2), -1);
   EXPECT_EQ(w().Text("标题编辑框"), "");
   EXPECT_EQ(w().Text("A标签"), G("是"));  // the preview stays after a delete
+}
+
+// Another program holds the bank's write lock: every change is refused with its message
+// and the file keeps exactly what it had.
+TEST_F(BankEditorTest, AddModifyDeleteAgainstALockedBankReportAndLeaveTheFileWhole) {
+  const std::string before =
+      QueryOne(bank_, "SELECT group_concat(id||Title||Tmnr||Answer, '|') FROM KS_SJTK");
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open(bank_.c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE; UPDATE KS_SJTK SET error=0", nullptr, nullptr,
+                         nullptr),
+            SQLITE_OK);
+  struct Case {
+    const char* name;
+    const char* button;
+    const char* message;
+  } cases[] = {
+      {"add", "添加", "抱歉，添加失败失败\r\n导致错误原因可能是字符错误"},
+      {"modify", "修改", "抱歉，修改失败失败\r\n导致错误原因可能是字符错误"},
+      {"delete", "删除", "抱歉，删除失败"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FocusId(2);
+    Fill(std::string("锁住时") + c.name, "甲\r\n乙", 0, "A");
+    boxes_.clear();
+    w().Click(c.button);
+    ASSERT_FALSE(boxes_.empty());
+    EXPECT_EQ(boxes_.back().text, G(c.message));
+    EXPECT_EQ(boxes_.back().flags, 16);
+  }
+  sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(holder);
+  EXPECT_EQ(QueryOne(bank_, "PRAGMA integrity_check"), "ok");
+  EXPECT_EQ(QueryOne(bank_, "SELECT group_concat(id||Title||Tmnr||Answer, '|') FROM KS_SJTK"),
+            before);
+  // Once the lock is gone the same add goes through.
+  Fill("锁开后", "甲\r\n乙", 0, "A");
+  w().Click("添加");
+  EXPECT_EQ(BankRows(), 5);
+}
+
+TEST_F(BankEditorTest, LongTextsSemicolonsAndFullWidthDigitsAreStoredAsTyped) {
+  std::string longTitle;
+  for (int i = 0; i < 3000; ++i) longTitle += "长;'";  // within an edit box's limit
+  const std::string titles[] = {longTitle, "１２３；４５６", "a;b;'c'--"};
+  int id = 5;
+  for (const std::string& title : titles) {
+    SCOPED_TRACE(title.substr(0, 20));
+    boxes_.clear();
+    Fill(title, "１\r\n２", 0, "B");
+    w().Click("添加");
+    EXPECT_TRUE(boxes_.empty()) << U(boxes_.empty() ? "" : boxes_[0].text);
+    EXPECT_EQ(BankRows(), id);
+    EXPECT_TRUE(Stored("Title", id) == title) << Stored("Title", id).size();
+    EXPECT_EQ(Stored("Tmnr", id), "１|２|||");
+    ++id;
+  }
+  EXPECT_EQ(QueryOne(bank_, "PRAGMA integrity_check"), "ok");
 }
 
 }  // namespace

@@ -39,6 +39,9 @@ class EntryWindows : public ::testing::Test {
       EXPECT_EQ(code, 0);
     }
     platform::SetMessageBoxResponder({});
+    // The program keeps its last bank open until it ends; a test closes it itself.
+    if (app::SharedRecordset) app::SharedRecordset->Close();
+    if (app::SharedConnection) app::SharedConnection->Close();
     app::OnProgramExit();
     platform::SetRunDirectoryForTesting("");
   }
@@ -392,6 +395,8 @@ TEST_F(EntryWindows, FromStartUpToALoadedQuestionArray) {
     number = app::UserNumber;
     identity = app::UserIdentity;
     rowCount = app::SharedRecordset->RowCount();
+    app::SharedRecordset->Close();
+    app::SharedConnection->Close();
     choice->Close();  // ends the program
   });
   int argc = 1;

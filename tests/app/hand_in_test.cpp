@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "app/answer_sheet.h"
@@ -170,6 +171,27 @@ TEST_F(HandInTest, AnUnwritableSheetIsReportedAndNothingStaleIsShownOrCopied) {
     EXPECT_FALSE(window_->Visible("超文本浏览框1"));
     EXPECT_EQ(window_->Text("透明标签12"), "");
   }
+}
+
+TEST_F(HandInTest, AReadOnlyRunDirectoryIsReported) {
+  chmod(dir_.File("run").c_str(), 0555);
+  testing_support::PermissionsEnforced permissions;
+  if (!permissions.enforced()) GTEST_SKIP() << "file permissions cannot be made to hold here";
+  app::OnHandInClicked(*window_);
+  ASSERT_EQ(boxes_.size(), 2u);
+  EXPECT_EQ(boxes_[1].text, G("答题卡保存失败！"));
+  EXPECT_FALSE(platform::FileExists(G(dir_.File("run/temp.htm"))));
+  EXPECT_FALSE(platform::FileExists(G(Desktop())));
+}
+
+// Without a desktop folder the sheet is still written and shown; no folder is made.
+TEST_F(HandInTest, AMissingDesktopFolderStillShowsTheSheet) {
+  std::filesystem::remove_all(dir_.File("home/Desktop"));
+  app::OnHandInClicked(*window_);
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_TRUE(window_->Visible("超文本浏览框1"));
+  EXPECT_EQ(ReadAll(dir_.File("run/temp.htm")), app::BuildAnswerSheet(*app::Questions).html);
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("home/Desktop")));
 }
 
 }  // namespace

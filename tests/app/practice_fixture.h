@@ -54,6 +54,9 @@ class PracticeFixture : public ::testing::Test {
     if (window && window->IsOpen()) window->Close();
     platform::DispatchPendingMessages();
     platform::SetMessageBoxResponder({});
+    // The program keeps its last bank open until it ends; a test closes it itself.
+    if (app::SharedRecordset) app::SharedRecordset->Close();
+    if (app::SharedConnection) app::SharedConnection->Close();
     app::OnProgramExit();
   }
 

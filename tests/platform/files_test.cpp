@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/core/text.h"
@@ -32,6 +33,11 @@ TEST(Ini, PrivateProfileRules) {
       {"GBK bytes pass unchanged", "[nev]\ntite=" + G("驾驶理论") + "\n", G("驾驶理论")},
       {"byte-order mark", "\xEF\xBB\xBF[nev]\ntite=bom\n", "bom"},
       {"empty file", "", "default"},
+      {"huge line before", std::string(8 << 20, 'x') + "\n[nev]\ntite=after\n", "after"},
+      {"huge value", "[nev]\ntite=" + std::string(4 << 20, 'v') + "\n", std::string(4 << 20, 'v')},
+      {"huge section line", "[" + std::string(1 << 20, 'n') + "\ntite=x\n", "default"},
+      {"no final line break", "[nev]\ntite=last", "last"},
+      {"zero bytes and CR only", std::string("[nev]\0\rtite=a\n[nev]\ntite=b\n", 27), "b"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -40,6 +46,9 @@ TEST(Ini, PrivateProfileRules) {
               c.expected);
   }
   EXPECT_EQ(platform::ReadIniString(dir.File("missing.ini"), "nev", "tite", "d"), "d");
+  // A folder where the file should be.
+  std::filesystem::create_directory(dir.File("folder.ini"));
+  EXPECT_EQ(platform::ReadIniString(dir.File("folder.ini"), "nev", "tite", "d"), "d");
 }
 
 TEST(Files, ChineseNamesAndWholeWrites) {

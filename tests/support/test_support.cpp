@@ -70,8 +70,9 @@ void MakeBank(const std::string& path, const std::string& title,
   };
   exec("BEGIN");
   exec("CREATE TABLE config (name TEXT, key TEXT)");
-  exec("CREATE TABLE KS_SJTK (id INTEGER PRIMARY KEY, Title TEXT, Tmnr TEXT, Answer TEXT, "
-       "did INTEGER, type INTEGER, error INTEGER)");
+  exec(
+      "CREATE TABLE KS_SJTK (id INTEGER PRIMARY KEY, Title TEXT, Tmnr TEXT, Answer TEXT, "
+      "did INTEGER, type INTEGER, error INTEGER)");
   if (!title.empty()) {
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO config VALUES ('name', ?)", -1, &st, nullptr);
@@ -120,7 +121,8 @@ std::vector<BankQuestion> GenerateQuestions(int n) {
         tmnr += std::string("选项") + kLetters[k] + "：保持安全车距";
       }
       q.tmnr = tmnr;
-      q.answer = q.type == 0 ? kLetters[i % q.did] : std::string("A") + kLetters[1 + i % (q.did - 1)];
+      q.answer =
+          q.type == 0 ? kLetters[i % q.did] : std::string("A") + kLetters[1 + i % (q.did - 1)];
     }
     out.push_back(q);
   }
@@ -129,5 +131,51 @@ std::vector<BankQuestion> GenerateQuestions(int n) {
 
 std::string G(const std::string& utf8) { return platform::Utf8ToGbkText(utf8); }
 std::string U(const std::string& gbk) { return platform::GbkToUtf8Text(gbk); }
+
+}  // namespace testing_support
+
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace testing_support {
+namespace {
+
+bool CapGet(__user_cap_data_struct (&data)[2]) {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  return syscall(SYS_capget, &header, data) == 0;
+}
+
+bool CapSet(__user_cap_data_struct (&data)[2]) {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  return syscall(SYS_capset, &header, data) == 0;
+}
+
+constexpr unsigned kPassPermissions =
+    (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER);
+
+}  // namespace
+
+PermissionsEnforced::PermissionsEnforced() {
+  __user_cap_data_struct data[2] = {};
+  if (!CapGet(data)) return;
+  saved_[0] = data[0].effective;
+  saved_[1] = data[1].effective;
+  if (!(data[0].effective & kPassPermissions)) {
+    enforced_ = true;  // an ordinary user: permissions hold already
+    return;
+  }
+  data[0].effective &= ~kPassPermissions;
+  dropped_ = enforced_ = CapSet(data);
+}
+
+PermissionsEnforced::~PermissionsEnforced() {
+  if (!dropped_) return;
+  __user_cap_data_struct data[2] = {};
+  if (!CapGet(data)) return;
+  data[0].effective = saved_[0];
+  data[1].effective = saved_[1];
+  CapSet(data);
+}
 
 }  // namespace testing_support

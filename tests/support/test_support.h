@@ -50,3 +50,24 @@ std::string G(const std::string& utf8);
 std::string U(const std::string& gbk);
 
 }  // namespace testing_support
+
+namespace testing_support {
+
+// While alive, file permissions hold for this process even when it runs as root: the
+// capabilities that let root pass them by are left out of its effective set.
+// enforced() is false when that could not be done (the caller then skips).
+class PermissionsEnforced {
+ public:
+  PermissionsEnforced();
+  ~PermissionsEnforced();
+  PermissionsEnforced(const PermissionsEnforced&) = delete;
+  PermissionsEnforced& operator=(const PermissionsEnforced&) = delete;
+  bool enforced() const { return enforced_; }
+
+ private:
+  bool enforced_ = false;
+  bool dropped_ = false;
+  unsigned saved_[2] = {0, 0};
+};
+
+}  // namespace testing_support

@@ -1,0 +1,306 @@
+// A bank that goes bad between start-up and the user's choice, odd bank contents, and odd
+// files beside the program: the user is told, the program keeps running, nothing else is
+// touched.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+
+#include "app/bank_choice_window.h"
+#include "app/bank_discovery.h"
+#include "app/globals.h"
+#include "app/skin.h"
+#include "app/start_program.h"
+#include "platform/core/files.h"
+#include "platform/ui/ui.h"
+#include "main_window.h"
+#include "support/test_support.h"
+
+namespace {
+
+using testing_support::G;
+
+std::string Bytes(const std::string& path) {
+  std::string bytes;
+  platform::ReadFileBytes(path, bytes);
+  return bytes;
+}
+
+class BadBankEntry : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::SetRunDirectoryForTesting(tmp.path());
+    ::mkdir((tmp.path() + "/db").c_str(), 0700);
+    platform::SetMessageBoxResponder([this](const platform::MessageBoxRecord& box) {
+      boxes.push_back(box);
+      return static_cast<int>(platform::kAnswerOk);
+    });
+    app::SetUpGlobals();
+    app::RandomOrder = 0;
+  }
+  void TearDown() override {
+    EXPECT_LE(testing_support::CloseAllWindows(), 0);  // -1: no main window; 0: it ended the program
+    platform::SetMessageBoxResponder({});
+    app::SharedRecordset->Close();
+    app::SharedConnection->Close();
+    app::OnProgramExit();
+    platform::SetRunDirectoryForTesting("");
+  }
+  std::string Bank(const std::string& name) const { return tmp.path() + "/db/" + name; }
+
+  // Chooses the bank titled `title`, enters the system and then the exam as a user would.
+  // The exam-entry window, or null when none opened.
+  platform::Window* ChooseAndEnter(platform::Window& choice, const std::string& title,
+                                   const std::string& number = "806402") {
+    for (std::size_t i = 0; i < app::BankList->size(); ++i)
+      if ((*app::BankList)[i].title == G(title))
+        choice.SetCurrentItem("组合框1", static_cast<int>(i));
+    choice.Click("按钮1");
+    platform::Window* entry = platform::FindWindow("ExamEntryWindow");
+    if (!entry) return nullptr;
+    entry->TypeText("身份证编辑框", number);
+    entry->Click("按钮1");
+    platform::DispatchPendingMessages();
+    return platform::FindWindow("ExamEntryWindow");
+  }
+
+  testing_support::TempDir tmp;
+  std::vector<platform::MessageBoxRecord> boxes;
+};
+
+TEST_F(BadBankEntry, ABankThatWentBadAfterStartUpIsReportedAndNothingElseIsTouched) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& path)> spoil;
+    std::function<void()> release;  // after the attempt
+  };
+  sqlite3* holder = nullptr;
+  const Case cases[] = {
+      {"deleted", [](const std::string& p) { std::filesystem::remove(p); }, [] {}},
+      {"overwritten", [](const std::string& p) { platform::WriteFileBytes(p, "garbage"); }, [] {}},
+      {"emptied", [](const std::string& p) { platform::WriteFileBytes(p, ""); }, [] {}},
+      {"locked",
+       [&](const std::string& p) {
+         sqlite3_open(p.c_str(), &holder);
+         sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+       },
+       [&] {
+         sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+         sqlite3_close(holder);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(tmp.path() + "/db");
+    ::mkdir((tmp.path() + "/db").c_str(), 0700);
+    testing_support::MakeBank(Bank("good.db"), "好题库", testing_support::GenerateQuestions(4));
+    testing_support::MakeBank(Bank("spoilt.db"), "坏题库", testing_support::GenerateQuestions(4));
+    app::EnumerateBanks();
+    platform::Window* choice = app::BankChoiceWindow::Load();
+    ASSERT_NE(choice, nullptr);
+    const std::string goodBefore = Bytes(Bank("good.db"));
+    c.spoil(Bank("spoilt.db"));
+    boxes.clear();
+
+    platform::Window* entry = ChooseAndEnter(*choice, "坏题库");
+    c.release();
+
+    // The user is told there is nothing to practise and may go back and choose again.
+    ASSERT_NE(entry, nullptr);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, G("没有符合条件的题目，请返回重新选择！"));
+    EXPECT_TRUE(entry->Enabled("按钮1"));
+    EXPECT_EQ(platform::FindWindow("PracticeWindow"), nullptr);
+    EXPECT_TRUE(app::Questions->empty());
+    EXPECT_EQ(Bytes(Bank("good.db")), goodBefore);
+    if (std::string(c.name) == "deleted") {
+      EXPECT_FALSE(std::filesystem::exists(Bank("spoilt.db"))) << "an empty bank was made";
+    }
+    if (std::string(c.name) == "locked") {
+      EXPECT_EQ(testing_support::QueryOne(Bank("spoilt.db"), "PRAGMA integrity_check"), "ok");
+    }
+
+    // And the sound bank still serves.
+    entry->Close();
+    platform::DispatchPendingMessages();
+    boxes.clear();
+    EXPECT_EQ(ChooseAndEnter(*choice, "好题库"), nullptr);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(app::Questions->size(), 2u);  // the single-choice questions, as chosen
+    EXPECT_EQ(testing_support::CloseAllWindows(), 0);
+    app::SharedRecordset->Close();
+    app::SharedConnection->Close();
+  }
+}
+
+// Columns missing, REAL or NULL where integers belong, texts outside GBK: the questions
+// load with what can be read, or the user is told there are none.
+TEST_F(BadBankEntry, OddBankContentsLoadOrAreReported) {
+  struct Case {
+    const char* name;
+    const char* sql;
+    std::size_t loaded;
+  };
+  const Case cases[] = {
+      {"no answer column",
+       "CREATE TABLE KS_SJTK (id INTEGER PRIMARY KEY, Title TEXT, Tmnr TEXT, did INTEGER,"
+       " type INTEGER, error INTEGER);"
+       "INSERT INTO KS_SJTK VALUES (1, 't', 'a|b', 2, 0, 0);",
+       1},
+      {"no type column",
+       "CREATE TABLE KS_SJTK (id INTEGER PRIMARY KEY, Title TEXT, Tmnr TEXT, Answer TEXT);"
+       "INSERT INTO KS_SJTK VALUES (1, 't', 'a|b', 'A');",
+       0},
+      {"real and null numbers",
+       "CREATE TABLE KS_SJTK (id, Title, Tmnr, Answer, did, type, error);"
+       "INSERT INTO KS_SJTK VALUES (1.5, NULL, NULL, NULL, 2.5, 0, NULL);"
+       "INSERT INTO KS_SJTK VALUES (2, 't', 'a|b|c|d|e|f|g|h|i', 'A', 99, 0.0, 1.0);"
+       "INSERT INTO KS_SJTK VALUES (3, 't', 'a', 'A', -5, 0, 0);",
+       3},
+      {"texts outside GBK",
+       "CREATE TABLE KS_SJTK (id INTEGER PRIMARY KEY, Title TEXT, Tmnr TEXT, Answer TEXT,"
+       " did INTEGER, type INTEGER, error INTEGER);"
+       "INSERT INTO KS_SJTK VALUES (1, '😀题한', '😀|한', '😀', 2, 0, 0);",
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(tmp.path() + "/db");
+    ::mkdir((tmp.path() + "/db").c_str(), 0700);
+    const std::string path = Bank("odd.db");
+    testing_support::ExecuteOn(path, std::string("CREATE TABLE config (name TEXT, key TEXT);"
+                                                 "INSERT INTO config VALUES ('name', '怪题库');") +
+                                         c.sql);
+    app::EnumerateBanks();
+    platform::Window* choice = app::BankChoiceWindow::Load();
+    ASSERT_NE(choice, nullptr);
+    boxes.clear();
+    platform::Window* entry = ChooseAndEnter(*choice, "怪题库");
+    EXPECT_EQ(app::Questions->size(), c.loaded);
+    if (c.loaded == 0) {
+      ASSERT_NE(entry, nullptr);
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0].text, G("没有符合条件的题目，请返回重新选择！"));
+    }
+    if (platform::Window* practice = platform::FindWindow("PracticeWindow")) {
+      // Every question can be shown and walked through.
+      for (std::size_t i = 0; i < c.loaded; ++i) {
+        practice->Click("下一题");
+        platform::DispatchPendingMessages();
+      }
+    }
+    EXPECT_LE(testing_support::CloseAllWindows(), 0);  // -1: no main window; 0: it ended the program
+    app::SharedRecordset->Close();
+    app::SharedConnection->Close();
+  }
+}
+
+TEST_F(BadBankEntry, HeadingFromOddConfigIni) {
+  testing_support::MakeBank(Bank("a.db"), "驾驶理论", testing_support::GenerateQuestions(3));
+  const std::string standard = G("岚河理论学习系统");
+  struct Case {
+    const char* name;
+    std::string ini;  // "/" makes config.ini a folder
+    std::string heading;
+  };
+  const Case cases[] = {
+      {"empty file", "", standard},
+      {"byte-order mark", "\xEF\xBB\xBF[nev]\r\ntite=" + G("带标记") + "\r\n", G("带标记")},
+      {"huge line first", std::string(4 << 20, ';') + "\n[nev]\ntite=" + G("长行后") + "\n",
+       G("长行后")},
+      {"huge heading", "[nev]\ntite=" + std::string(1 << 20, 'H') + "\n",
+       std::string(1 << 20, 'H')},
+      {"a folder", "/", standard},
+  };
+  app::EnumerateBanks();
+  platform::Window* choice = app::BankChoiceWindow::Load();
+  ASSERT_NE(choice, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(tmp.File("config.ini"));
+    if (c.ini == "/")
+      std::filesystem::create_directory(tmp.File("config.ini"));
+    else
+      platform::WriteFileBytes(tmp.File("config.ini"), c.ini);
+    choice->SetCurrentItem("组合框1", 0);
+    choice->Click("按钮1");
+    platform::Window* entry = platform::FindWindow("ExamEntryWindow");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->Text("标签2") == c.heading) << entry->Text("标签2").size();
+    entry->Close();
+    platform::DispatchPendingMessages();
+  }
+}
+
+// Numbers and identities typed with quotes, semicolons, full-width digits or at length
+// are kept as typed and never reach a statement.
+TEST_F(BadBankEntry, OddNumbersAndIdentitiesAreKeptAsTyped) {
+  testing_support::MakeBank(Bank("a.db"), "驾驶理论", testing_support::GenerateQuestions(6));
+  const std::string before = testing_support::QueryOne(
+      Bank("a.db"), "SELECT group_concat(id||Title||Answer||error, '|') FROM KS_SJTK");
+  const std::string numbers[] = {"1'; DELETE FROM KS_SJTK; --", G("８０６４０２"),
+                                 std::string(5000, '9'), "\"x\";'y'"};
+  for (const std::string& number : numbers) {
+    SCOPED_TRACE(number.substr(0, 30));
+    app::EnumerateBanks();
+    platform::Window* choice = app::BankChoiceWindow::Load();
+    ASSERT_NE(choice, nullptr);
+    choice->Click("单选框3");
+    choice->SetText("编辑框1", G("２;'"));  // a count in full-width digits, and more
+    boxes.clear();
+    EXPECT_EQ(ChooseAndEnter(*choice, "驾驶理论", number), nullptr);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(app::UserNumber == number);
+    EXPECT_EQ(app::Questions->size(), 2u);
+    EXPECT_LE(testing_support::CloseAllWindows(), 0);  // -1: no main window; 0: it ended the program
+  }
+  EXPECT_EQ(testing_support::QueryOne(
+                Bank("a.db"), "SELECT group_concat(id||Title||Answer||error, '|') FROM KS_SJTK"),
+            before);
+}
+
+// The program starts, lists its banks and loads questions from a run directory it cannot
+// write to: only its skin engine file is missing then.
+TEST_F(BadBankEntry, StartsFromAReadOnlyRunDirectory) {
+  testing_support::MakeBank(Bank("题库.db"), "只读目录", testing_support::GenerateQuestions(6));
+  chmod(tmp.path().c_str(), 0555);
+  chmod((tmp.path() + "/db").c_str(), 0555);
+  chmod(Bank("题库.db").c_str(), 0444);
+  testing_support::PermissionsEnforced permissions;
+  if (!permissions.enforced()) GTEST_SKIP() << "file permissions cannot be made to hold here";
+  app::OnProgramExit();  // the program sets up its own state
+  std::size_t loaded = 0;
+  std::string title;
+  int timer = 0;
+  timer = platform::StartTimer(10, [&] {
+    platform::Window* choice = platform::FindWindow("BankChoiceWindow");
+    if (!choice) return;
+    platform::StopTimer(timer);
+    choice->SetCurrentItem("组合框1", 0);
+    title = choice->Text("组合框1");
+    choice->Click("按钮1");
+    if (platform::Window* entry = platform::FindWindow("ExamEntryWindow")) {
+      entry->TypeText("身份证编辑框", "1");
+      entry->Click("按钮1");
+      platform::DispatchPendingMessages();
+    }
+    loaded = app::Questions->size();
+    app::SharedRecordset->Close();
+    app::SharedConnection->Close();
+    choice->Close();  // ends the program
+  });
+  int argc = 1;
+  char name[] = "exam-practice";
+  char* argv[] = {name, nullptr};
+  EXPECT_EQ(app::StartProgram(argc, argv), 0);
+  platform::RunExitRoutine();
+  app::SetUpGlobals();  // for the fixture's own exit
+  EXPECT_EQ(title, G("只读目录"));
+  EXPECT_EQ(loaded, 2u);
+  EXPECT_FALSE(platform::FileExists(tmp.File(app::kSkinEngineFile)));
+}
+
+}  // namespace
