@@ -34,13 +34,7 @@ class SqliteReadersTest : public ::testing::Test {
     database.Close();
   }
   void QueryRow() { ASSERT_TRUE(cursor.Query("SELECT * FROM v")); }
-  int PendingStatements() {
-    int n = 0;
-    for (sqlite3_stmt* s = sqlite3_next_stmt(database.GetHandle(), nullptr); s;
-         s = sqlite3_next_stmt(database.GetHandle(), s))
-      ++n;
-    return n;
-  }
+  int PendingStatements() { return testing_support::PendingStatements(database.GetHandle()); }
 
   TempDir dir;
   std::string path;

@@ -34,13 +34,7 @@ class SqliteSchemaTest : public ::testing::Test {
         path, "SELECT sql FROM sqlite_master WHERE type='" + type + "' AND name='" + name + "'");
   }
   std::string One(const std::string& sql) { return testing_support::QueryOne(path, sql); }
-  int PendingStatements() {
-    int n = 0;
-    for (sqlite3_stmt* s = sqlite3_next_stmt(database.GetHandle(), nullptr); s;
-         s = sqlite3_next_stmt(database.GetHandle(), s))
-      ++n;
-    return n;
-  }
+  int PendingStatements() { return testing_support::PendingStatements(database.GetHandle()); }
 
   TempDir dir;
   std::string path;

@@ -7,6 +7,7 @@
 
 #include "database/dispatch.h"
 #include "platform/core/files.h"
+#include "support/sheet_records.h"
 #include "support/test_support.h"
 
 using testing_support::G;
@@ -14,16 +15,11 @@ using testing_support::TempDir;
 
 namespace {
 
-std::string Word(unsigned w) { return {static_cast<char>(w & 0xFF), static_cast<char>(w >> 8)}; }
-std::string Bof() { return Word(0x0809) + Word(8) + Word(0) + Word(0x10) + Word(0) + Word(0); }
-std::string Eof() { return Word(0x000A) + Word(0); }
-std::string Label(unsigned row, unsigned column, const std::string& text) {
-  return Word(0x0204) + Word(static_cast<unsigned>(text.size()) + 8) + Word(row) + Word(column) +
-         Word(0) + Word(static_cast<unsigned>(text.size())) + text;
-}
-std::string Blank(unsigned row, unsigned column) {
-  return Word(0x0201) + Word(6) + Word(row) + Word(column) + Word(0x17);
-}
+using testing_support::Blank;
+using testing_support::Bof;
+using testing_support::Eof;
+using testing_support::Label;
+using testing_support::Word;
 
 db::SheetTable TableOf(const std::vector<std::vector<std::string>>& rows) {
   db::SheetTable table;

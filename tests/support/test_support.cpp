@@ -129,6 +129,13 @@ std::vector<BankQuestion> GenerateQuestions(int n) {
   return out;
 }
 
+int PendingStatements(sqlite3* handle) {
+  int n = 0;
+  for (sqlite3_stmt* s = sqlite3_next_stmt(handle, nullptr); s; s = sqlite3_next_stmt(handle, s))
+    ++n;
+  return n;
+}
+
 std::string G(const std::string& utf8) { return platform::Utf8ToGbkText(utf8); }
 std::string U(const std::string& gbk) { return platform::GbkToUtf8Text(gbk); }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+struct sqlite3;
+
 namespace testing_support {
 
 // A temporary folder that is removed with everything in it when the object goes.
@@ -44,6 +46,9 @@ std::vector<BankQuestion> GenerateQuestions(int n);
 // column of the first row as text ("" when there is none).
 std::string QueryOne(const std::string& path, const std::string& sql);
 void ExecuteOn(const std::string& path, const std::string& sql);
+
+// The number of statements of a connection that are still prepared.
+int PendingStatements(sqlite3* handle);
 
 // GBK form of a UTF-8 literal, and back.
 std::string G(const std::string& utf8);
