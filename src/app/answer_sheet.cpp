@@ -1,6 +1,7 @@
 #include "app/answer_sheet.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "app/practice_window.h"
 #include "app/text_rules.h"
@@ -117,6 +118,31 @@ void AppendEscaped(std::string& out, const std::string& text) {
   out.append(text, copied, std::string::npos);
 }
 
+// What ReplaceAll(EscapeHtml(text), "|", "</p>") gives, in one walk. The entities are made
+// of bytes below 0x80 that are never lead bytes, so the escaped text has its characters
+// where the text has them and a "|" is replaced exactly where the walk over the escaped text
+// would find it: never as the second byte of a character.
+void AppendOptions(std::string& out, const std::string& text) {
+  std::size_t copied = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t n = platform::GbkCharLength(text, i);
+    for (std::size_t j = i; j < i + n; ++j) {
+      const char c = text[j];
+      const char* entity = c == '&'             ? "&amp;"
+                           : c == '<'           ? "&lt;"
+                           : c == '>'           ? "&gt;"
+                           : c == '|' && n == 1 ? "</p>"
+                                                : nullptr;
+      if (!entity) continue;
+      out.append(text, copied, j - copied);
+      out += entity;
+      copied = j + 1;
+    }
+    i += n;
+  }
+  out.append(text, copied, std::string::npos);
+}
+
 }  // namespace
 
 std::string EscapeHtml(const std::string& text) {
@@ -177,7 +203,7 @@ AnswerSheet BuildAnswerSheet(const std::vector<QuestionRecord>& questions) {
   AnswerSheet sheet;
   sheet.html.reserve(header.size() + questions.size() * (oddRow.size() + 160));
   sheet.html = header;
-  std::string number, options, mark;
+  char number[24];
   for (std::size_t i = 0; i < questions.size(); ++i) {
     const QuestionRecord& q = questions[i];
     const std::size_t k = i + 1;
@@ -187,18 +213,20 @@ AnswerSheet BuildAnswerSheet(const std::vector<QuestionRecord>& questions) {
     const bool bracket =
         q.Title.find('[') != std::string::npos || q.Tmnr.find('[') != std::string::npos ||
         q.Answer.find('[') != std::string::npos || q.Chosen.find('[') != std::string::npos;
-    number = std::to_string(k);
-    options = ReplaceAll(EscapeHtml(q.Tmnr), "|", "</p>");
+    const std::size_t digits =
+        static_cast<std::size_t>(std::to_chars(number, number + sizeof number, k).ptr - number);
     if (bracket) {
       // A value may hold a later field's name: replace one field after the other.
+      std::string mark;
       if (q.Chosen.empty())
         mark = unanswered;
       else if (right)
         mark = EscapeHtml(q.Chosen);
       else
         mark = AnswerSheetWrongPrefix + EscapeHtml(q.Chosen) + AnswerSheetWrongSuffix;
-      const std::string values[] = {number, EscapeHtml(q.Title), options, EscapeHtml(q.Answer),
-                                    mark};
+      const std::string values[] = {std::string(number, digits), EscapeHtml(q.Title),
+                                    ReplaceAll(EscapeHtml(q.Tmnr), "|", "</p>"),
+                                    EscapeHtml(q.Answer), mark};
       std::string row = (k % 2 == 1) ? oddRow : evenRow;
       for (std::size_t n = 0; n < names.size(); ++n) row = ReplaceAll(row, names[n], values[n]);
       sheet.html += row;
@@ -210,13 +238,13 @@ AnswerSheet BuildAnswerSheet(const std::vector<QuestionRecord>& questions) {
       out += cut.literals[f];
       switch (cut.fields[f]) {
         case 0:
-          out += number;
+          out.append(number, digits);
           break;
         case 1:
           AppendEscaped(out, q.Title);
           break;
         case 2:
-          out += options;
+          AppendOptions(out, q.Tmnr);
           break;
         case 3:
           AppendEscaped(out, q.Answer);

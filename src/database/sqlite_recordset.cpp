@@ -313,11 +313,20 @@ std::string SqliteRecordset::ColumnName(int column) {
 }
 
 int SqliteRecordset::ColumnIndex(const std::string& name) {
+  const int found = FindColumn(name);
   const int n = ColumnCount();
   if (n == 0) {
     columnPointer_ = nullptr;
     return -1;
   }
+  // The name compared last stays the column pointer, as when each name was read in turn.
+  columnPointer_ = sqlite3_column_name(statement_, found == -1 ? n - 1 : found);
+  return found;
+}
+
+int SqliteRecordset::FindColumn(const std::string& name) {
+  const int n = ColumnCount();
+  if (n == 0) return -1;
   // A statement finalized and a new one prepared at the same address, or one prepared again
   // by SQLite after a schema change, counts as new.
   const int prepared = sqlite3_stmt_status(statement_, SQLITE_STMTSTATUS_REPREPARE, 0);
@@ -331,13 +340,11 @@ int SqliteRecordset::ColumnIndex(const std::string& name) {
   int found = -1;
   for (int i = 0; i < n && found == -1; ++i)
     if (columnNames_[static_cast<std::size_t>(i)] == name) found = i;
-  // The name compared last stays the column pointer, as when each name was read in turn.
-  columnPointer_ = sqlite3_column_name(statement_, found == -1 ? n - 1 : found);
   return found;
 }
 
 bool SqliteRecordset::ReadText(const std::string& name, std::string& text) {
-  const int i = ColumnIndex(name);
+  const int i = FindColumn(name);  // the column pointer is set below
   const unsigned char* p = nullptr;
   int n = 0;
   if (statement_ && i >= 0) {

@@ -85,6 +85,8 @@ class SqliteRecordset {
   // Counts the rows and columns of the first statement of `utf8` without running a
   // statement that writes; true when counted.
   bool CountRows(const std::string& utf8, int& rows, int& columns) const;
+  // ColumnIndex without touching the column pointer, for readers that set it themselves.
+  int FindColumn(const std::string& name);
 
   sqlite3* handle_ = nullptr;
   sqlite3_stmt* statement_ = nullptr;

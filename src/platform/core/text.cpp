@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace platform {
@@ -28,29 +29,42 @@ class Converter {
     std::string out;
     if (!ok()) return out;
     iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    out.reserve(in.size() * 2 + 8);
-    char buffer[4096];
+    // iconv writes straight into the result, which grows only when a text comes out longer
+    // than twice its input.
+    out.resize(in.size() * 2 + 8);
+    std::size_t used = 0;
     std::size_t pos = 0;
+    auto room = [&](std::size_t wanted) {
+      if (out.size() - used < wanted) out.resize(std::max(out.size() * 2, used + wanted));
+    };
     while (pos < in.size()) {
       char* src = const_cast<char*>(in.data() + pos);
       std::size_t left = in.size() - pos;
-      char* dst = buffer;
-      std::size_t room = sizeof buffer;
-      std::size_t r = iconv(cd_, &src, &left, &dst, &room);
-      out.append(buffer, dst - buffer);
+      char* dst = out.data() + used;
+      std::size_t free = out.size() - used;
+      std::size_t r = iconv(cd_, &src, &left, &dst, &free);
+      used = static_cast<std::size_t>(dst - out.data());
       pos = in.size() - left;
       if (r != static_cast<std::size_t>(-1)) continue;
-      if (errno == E2BIG) continue;
+      if (errno == E2BIG) {
+        room(out.size());
+        continue;
+      }
       // EILSEQ or EINVAL (a sequence cut short at the end): one "?" for the character.
-      out.append(replacement);
+      room(replacement.size());
+      std::copy(replacement.begin(), replacement.end(),
+                out.begin() + static_cast<std::ptrdiff_t>(used));
+      used += replacement.size();
       pos += skip(in, pos);
       iconv(cd_, nullptr, nullptr, nullptr, nullptr);
     }
     // Flush any shift state.
+    char buffer[64];
     char* dst = buffer;
-    std::size_t room = sizeof buffer;
-    iconv(cd_, nullptr, nullptr, &dst, &room);
-    out.append(buffer, dst - buffer);
+    std::size_t free = sizeof buffer;
+    iconv(cd_, nullptr, nullptr, &dst, &free);
+    out.resize(used);
+    out.append(buffer, static_cast<std::size_t>(dst - buffer));
     return out;
   }
 
