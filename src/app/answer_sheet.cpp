@@ -1,6 +1,7 @@
 #include "app/answer_sheet.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 
 #include "app/practice_window.h"
@@ -98,12 +99,33 @@ std::string AnswerSheetHeader() {
 
 namespace {
 
+// What a byte asks of the sheet: an entity, a look at the field names ("["), or nothing.
+constexpr unsigned char kEntity = 1;
+constexpr unsigned char kBracket = 2;
+
+constexpr std::array<unsigned char, 256> ByteKinds() {
+  std::array<unsigned char, 256> kinds{};
+  kinds['&'] = kinds['<'] = kinds['>'] = kEntity;
+  kinds['['] = kBracket;
+  return kinds;
+}
+constexpr std::array<unsigned char, 256> kByteKinds = ByteKinds();
+
+// The kinds of every byte of `text`, or-ed: one walk instead of a search per byte sought.
+unsigned Kinds(const std::string& text) {
+  // Compares, not table look-ups: the compiler turns these into vector instructions.
+  unsigned char entity = 0, bracket = 0;
+  for (const char c : text) {
+    entity |= static_cast<unsigned char>((c == '&') | (c == '<') | (c == '>'));
+    bracket |= static_cast<unsigned char>(c == '[');
+  }
+  return (entity ? kEntity : 0u) | (bracket ? kBracket : 0u);
+}
+
 // Appends `text` with &, < and > as entities. The three bytes lie below 0x40, so they are
-// never the second byte of a GBK character.
-void AppendEscaped(std::string& out, const std::string& text) {
-  // Most bank texts hold none of them: three library scans beat a test per byte.
-  if (text.find('&') == std::string::npos && text.find('<') == std::string::npos &&
-      text.find('>') == std::string::npos) {
+// never the second byte of a GBK character. `kinds` is Kinds(text).
+void AppendEscaped(std::string& out, const std::string& text, unsigned kinds) {
+  if (!(kinds & kEntity)) {
     out += text;
     return;
   }
@@ -118,27 +140,37 @@ void AppendEscaped(std::string& out, const std::string& text) {
   out.append(text, copied, std::string::npos);
 }
 
+void AppendEscaped(std::string& out, const std::string& text) {
+  AppendEscaped(out, text, Kinds(text));
+}
+
 // What ReplaceAll(EscapeHtml(text), "|", "</p>") gives, in one walk. The entities are made
 // of bytes below 0x80 that are never lead bytes, so the escaped text has its characters
 // where the text has them and a "|" is replaced exactly where the walk over the escaped text
 // would find it: never as the second byte of a character.
 void AppendOptions(std::string& out, const std::string& text) {
   std::size_t copied = 0;
-  for (std::size_t i = 0; i < text.size();) {
-    const std::size_t n = platform::GbkCharLength(text, i);
-    for (std::size_t j = i; j < i + n; ++j) {
-      const char c = text[j];
-      const char* entity = c == '&'             ? "&amp;"
-                           : c == '<'           ? "&lt;"
-                           : c == '>'           ? "&gt;"
-                           : c == '|' && n == 1 ? "</p>"
-                                                : nullptr;
-      if (!entity) continue;
-      out.append(text, copied, j - copied);
-      out += entity;
-      copied = j + 1;
+  const std::size_t size = text.size();
+  auto put = [&](std::size_t at, const char* replacement) {
+    out.append(text, copied, at - copied);
+    out += replacement;
+    copied = at + 1;
+  };
+  for (std::size_t i = 0; i < size;) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x81 && c <= 0xFE && i + 1 < size) {
+      // A second byte is never "|" to replace, but may be one of the three to escape.
+      const char trail = text[i + 1];
+      if (kByteKinds[static_cast<unsigned char>(trail)] == kEntity)
+        put(i + 1, trail == '&' ? "&amp;" : trail == '<' ? "&lt;" : "&gt;");
+      i += 2;
+      continue;
     }
-    i += n;
+    if (c == '|')
+      put(i, "</p>");
+    else if (kByteKinds[c] == kEntity)
+      put(i, c == '&' ? "&amp;" : c == '<' ? "&lt;" : "&gt;");
+    ++i;
   }
   out.append(text, copied, std::string::npos);
 }
@@ -210,9 +242,11 @@ AnswerSheet BuildAnswerSheet(const std::vector<QuestionRecord>& questions) {
     const bool right = !q.Chosen.empty() && q.Chosen == q.Answer;
     if (right) ++sheet.score;
     const CutRow& cut = (k % 2 == 1) ? oddCut : evenCut;
-    const bool bracket =
-        q.Title.find('[') != std::string::npos || q.Tmnr.find('[') != std::string::npos ||
-        q.Answer.find('[') != std::string::npos || q.Chosen.find('[') != std::string::npos;
+    const unsigned titleKinds = Kinds(q.Title);
+    const unsigned answerKinds = Kinds(q.Answer);
+    const unsigned chosenKinds = Kinds(q.Chosen);
+    const bool bracket = ((titleKinds | answerKinds | chosenKinds) & kBracket) ||
+                         q.Tmnr.find('[') != std::string::npos;
     const std::size_t digits =
         static_cast<std::size_t>(std::to_chars(number, number + sizeof number, k).ptr - number);
     if (bracket) {
@@ -241,22 +275,22 @@ AnswerSheet BuildAnswerSheet(const std::vector<QuestionRecord>& questions) {
           out.append(number, digits);
           break;
         case 1:
-          AppendEscaped(out, q.Title);
+          AppendEscaped(out, q.Title, titleKinds);
           break;
         case 2:
           AppendOptions(out, q.Tmnr);
           break;
         case 3:
-          AppendEscaped(out, q.Answer);
+          AppendEscaped(out, q.Answer, answerKinds);
           break;
         default:
           if (q.Chosen.empty()) {
             out += unanswered;
           } else if (right) {
-            AppendEscaped(out, q.Chosen);
+            AppendEscaped(out, q.Chosen, chosenKinds);
           } else {
             out += AnswerSheetWrongPrefix;
-            AppendEscaped(out, q.Chosen);
+            AppendEscaped(out, q.Chosen, chosenKinds);
             out += AnswerSheetWrongSuffix;
           }
       }
