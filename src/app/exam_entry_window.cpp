@@ -52,6 +52,10 @@ void LoadQuestions(platform::Window& w) {
   if (n <= 0) return;
   w.SetRange("进度条1", 0, n);
   std::string shownPercent = w.Text("百分标签");
+  // The bar's value as the loop sets it. Only what is painted can be seen while the loop
+  // runs, so the bar is set when the percent changes and at the last row; a position
+  // outside the range goes to the bar at once, which decides what it keeps.
+  int value = w.Value("进度条1");
   for (int i = 1; i <= n; ++i) {
     std::string id, title, tmnr, answer, did, type, error;
     ReadQuestionRow(id, title, tmnr, answer, did, type, error);
@@ -62,12 +66,18 @@ void LoadQuestions(platform::Window& w) {
     StoreQuestion(std::move(title), std::move(id), std::move(tmnr), std::move(answer), "",
                   std::move(did), std::move(type), std::move(error), i);
     SharedRecordset->Next();
-    const int position = w.Value("进度条1") + 1;
-    w.SetValue("进度条1", position);
+    const int position = value + 1;
     // The loop does not dispatch messages: the bar and the label are painted at once,
     // whenever the percent changes.
     std::string percent = PercentText(position, n);
-    if (percent != shownPercent) {
+    const bool changed = percent != shownPercent;
+    if (changed || i == n || position < 0 || position > n) {
+      w.SetValue("进度条1", position);
+      value = w.Value("进度条1");
+    } else {
+      value = position;
+    }
+    if (changed) {
       shownPercent = percent;
       w.SetText("百分标签", percent);
       w.Repaint("进度条1");

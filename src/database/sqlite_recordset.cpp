@@ -336,23 +336,31 @@ int SqliteRecordset::FindColumn(const std::string& name) {
     for (int i = 0; i < n; ++i) columnNames_.push_back(ColumnName(i));
     namesOf_ = statement_;
     namesPrepared_ = prepared;
+    namesUnique_ = true;
+    for (int i = 0; i < n && namesUnique_; ++i)
+      for (int k = 0; k < i && namesUnique_; ++k)
+        namesUnique_ =
+            columnNames_[static_cast<std::size_t>(i)] != columnNames_[static_cast<std::size_t>(k)];
+    lastFound_ = -1;
   }
+  if (namesUnique_ && lastFound_ + 1 < n &&
+      columnNames_[static_cast<std::size_t>(lastFound_ + 1)] == name)
+    return ++lastFound_;
   int found = -1;
   for (int i = 0; i < n && found == -1; ++i)
     if (columnNames_[static_cast<std::size_t>(i)] == name) found = i;
+  if (found != -1) lastFound_ = found;
   return found;
 }
 
 bool SqliteRecordset::ReadText(const std::string& name, std::string& text) {
   const int i = FindColumn(name);  // the column pointer is set below
   const unsigned char* p = nullptr;
-  int n = 0;
-  if (statement_ && i >= 0) {
-    p = sqlite3_column_text(statement_, i);
-    n = ColumnBytes(i);
-  }
+  if (statement_ && i >= 0) p = sqlite3_column_text(statement_, i);
   columnPointer_ = reinterpret_cast<const char*>(p);
-  text = p ? Utf8ToGbk(columnPointer_, static_cast<std::size_t>(n)) : std::string();
+  // The text ends at its first zero byte, and SQLite ends every text with one: no call
+  // for its length, which costs a round trip through the connection's mutex per column.
+  text = p ? Utf8ToGbk(columnPointer_) : std::string();
   return i != -1 && statement_ != nullptr;
 }
 

@@ -100,6 +100,10 @@ class SqliteRecordset {
   std::vector<std::string> columnNames_;
   sqlite3_stmt* namesOf_ = nullptr;
   int namesPrepared_ = -1;
+  // Readers mostly take the columns in their order: the one after the last found is tried
+  // first, which gives the same column as the search when no name occurs twice.
+  bool namesUnique_ = false;
+  int lastFound_ = -1;
 };
 
 }  // namespace db

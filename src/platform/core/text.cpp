@@ -25,13 +25,14 @@ class Converter {
   // Converts every byte of `in`; where a character cannot be taken or given,
   // `replacement` is written and `skip(in, position)` bytes of input are passed over.
   template <typename Skip>
-  std::string Run(std::string_view in, std::string_view replacement, Skip skip) {
+  std::string Run(std::string_view in, std::size_t expected, std::string_view replacement,
+                  Skip skip) {
     std::string out;
     if (!ok()) return out;
     iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    // iconv writes straight into the result, which grows only when a text comes out longer
-    // than twice its input.
-    out.resize(in.size() * 2 + 8);
+    // iconv writes straight into the result, sized for the usual text: a text kept in the
+    // question array keeps this capacity. It grows when a text comes out longer.
+    out.resize(expected);
     std::size_t used = 0;
     std::size_t pos = 0;
     auto room = [&](std::size_t wanted) {
@@ -118,17 +119,19 @@ bool IsAscii(std::string_view s) {
 
 std::string GbkToUtf8Text(std::string_view gbk) {
   if (IsAscii(gbk)) return std::string(gbk);
-  return GbkToUtf8Converter().Run(gbk, "?", SkipGbk);
+  return GbkToUtf8Converter().Run(gbk, gbk.size() * 3 / 2 + 8, "?", SkipGbk);
 }
 
 std::string Utf8ToGbkText(std::string_view utf8) {
   if (IsAscii(utf8)) return std::string(utf8);
-  return Utf8ToGbkConverter().Run(utf8, "?", SkipUtf8);
+  // No character takes more bytes in GBK than in UTF-8, and "?" replaces at least one byte.
+  return Utf8ToGbkConverter().Run(utf8, utf8.size(), "?", SkipUtf8);
 }
 
 std::u16string GbkToUtf16(std::string_view gbk) {
   if (IsAscii(gbk)) return std::u16string(gbk.begin(), gbk.end());
-  std::string bytes = GbkToUtf16Converter().Run(gbk, std::string_view("?\0", 2), SkipGbk);
+  std::string bytes =
+      GbkToUtf16Converter().Run(gbk, gbk.size() * 2 + 8, std::string_view("?\0", 2), SkipGbk);
   std::u16string out(bytes.size() / 2, u'\0');
   for (std::size_t i = 0; i < out.size(); ++i)
     out[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
@@ -155,7 +158,7 @@ std::string Utf16ToGbk(std::u16string_view utf16) {
     }
     return 2;
   };
-  return Utf16ToGbkConverter().Run(le, "?", skip);
+  return Utf16ToGbkConverter().Run(le, le.size() + 8, "?", skip);
 }
 
 std::string Gbk(std::string_view utf8) { return Utf8ToGbkText(utf8); }
