@@ -82,7 +82,7 @@ class PendingHtml : public QObject {
     if (QTextTable* first = LastTable(browser->document()))
       widths_ = first->format().columnWidthConstraints();
     connect(&timer_, &QTimer::timeout, this, [this] {
-      if (!AppendSlice()) Drop(browser_);
+      if (!AppendSlice()) Drop(browser_, true);
     });
     timer_.start(0);
   }
@@ -119,11 +119,19 @@ class PendingHtml : public QObject {
     return browser->findChild<PendingHtml*>(QString(), Qt::FindDirectChildrenOnly);
   }
 
-  static void Drop(QTextBrowser* browser) {
+  // Forgets the rows still pending. From its own timeout the object cannot delete itself at
+  // once; there it lets go of the page and goes when the event loop next runs.
+  static void Drop(QTextBrowser* browser, bool fromTimeout = false) {
     if (PendingHtml* pending = Of(browser)) {
+      if (!fromTimeout) {
+        delete pending;
+        return;
+      }
       pending->timer_.stop();
+      pending->html_.clear();
+      pending->table_.rows.clear();
       pending->setParent(nullptr);
-      pending->deleteLater();  // it may be the sender of the running timeout
+      pending->deleteLater();
     }
   }
 
