@@ -48,7 +48,7 @@ class Converter {
       pos = in.size() - left;
       if (r != static_cast<std::size_t>(-1)) continue;
       if (errno == E2BIG) {
-        room(out.size());
+        out.resize(out.size() * 2 + 16);
         continue;
       }
       // EILSEQ or EINVAL (a sequence cut short at the end): one "?" for the character.
