@@ -20,15 +20,17 @@ void LoadQuestions(int n) {
   app::Questions->reserve(n);
   const std::string title = platform::Gbk("下列关于安全驾驶的说法，哪个是对的？");
   const std::string options = platform::Gbk("选项一|选项二|选项三|选项四");
+  // Whole strings, not literals: GCC 12 warns (-Wrestrict) wrongly on assigning a literal.
+  const std::string answer = "A", did = "4", error = "0";
   for (int i = 1; i <= n; ++i) {
     app::QuestionRecord q;
     q.Title = title;
     q.Tmnr = options;
-    q.Answer = "A";
+    q.Answer = answer;
     q.id = std::to_string(i);
-    q.did = "4";
+    q.did = did;
     q.type = std::to_string((i - 1) % 3);
-    q.error = "0";
+    q.error = error;
     app::Questions->push_back(std::move(q));
   }
 }

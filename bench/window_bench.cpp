@@ -116,6 +116,27 @@ void BM_SheetShow(benchmark::State& state) {
 }
 BENCHMARK(BM_SheetShow)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
+// The same until every row is in the view: the view appends the rows after the first ones
+// while the event loop is idle; reading its whole text appends them at once.
+void BM_SheetShowWhole(benchmark::State& state) {
+  EnsureQuestions(static_cast<int>(state.range(0)));
+  const std::string html = app::BuildAnswerSheet(*app::Questions).html;
+  platform::Window* w = app::OpenPracticeWindow();
+  const std::string view = "超文本浏览框1";
+  platform::Rect place = w->Geometry(view);
+  place.width = 792;
+  place.height = 600;
+  w->SetGeometry(view, place);
+  w->SetVisible(view, true);
+  for (auto _ : state) {
+    w->ShowHtml(view, app::ReplaceAll(html, "</p>", "<br />"));
+    platform::DispatchPendingMessages();
+    benchmark::DoNotOptimize(w->HtmlText(view));
+  }
+  CloseWindow(w);
+}
+BENCHMARK(BM_SheetShowWhole)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
 // The editor over a bank of n questions, opened once per size.
 platform::Window* Editor(int n) {
   static platform::Window* editor = nullptr;

@@ -1,6 +1,8 @@
 #include "app/answer_sheet.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 
 #include "app/practice_window.h"
 #include "app/text_rules.h"
@@ -97,12 +99,33 @@ std::string AnswerSheetHeader() {
 
 namespace {
 
+// What a byte asks of the sheet: an entity, a look at the field names ("["), or nothing.
+constexpr unsigned char kEntity = 1;
+constexpr unsigned char kBracket = 2;
+
+constexpr std::array<unsigned char, 256> ByteKinds() {
+  std::array<unsigned char, 256> kinds{};
+  kinds['&'] = kinds['<'] = kinds['>'] = kEntity;
+  kinds['['] = kBracket;
+  return kinds;
+}
+constexpr std::array<unsigned char, 256> kByteKinds = ByteKinds();
+
+// The kinds of every byte of `text`, or-ed: one walk instead of a search per byte sought.
+unsigned Kinds(const std::string& text) {
+  // Compares, not table look-ups: the compiler turns these into vector instructions.
+  unsigned char entity = 0, bracket = 0;
+  for (const char c : text) {
+    entity |= static_cast<unsigned char>((c == '&') | (c == '<') | (c == '>'));
+    bracket |= static_cast<unsigned char>(c == '[');
+  }
+  return (entity ? kEntity : 0u) | (bracket ? kBracket : 0u);
+}
+
 // Appends `text` with &, < and > as entities. The three bytes lie below 0x40, so they are
-// never the second byte of a GBK character.
-void AppendEscaped(std::string& out, const std::string& text) {
-  // Most bank texts hold none of them: three library scans beat a test per byte.
-  if (text.find('&') == std::string::npos && text.find('<') == std::string::npos &&
-      text.find('>') == std::string::npos) {
+// never the second byte of a GBK character. `kinds` is Kinds(text).
+void AppendEscaped(std::string& out, const std::string& text, unsigned kinds) {
+  if (!(kinds & kEntity)) {
     out += text;
     return;
   }
@@ -113,6 +136,41 @@ void AppendEscaped(std::string& out, const std::string& text) {
     out.append(text, copied, i - copied);
     out += c == '&' ? "&amp;" : c == '<' ? "&lt;" : "&gt;";
     copied = i + 1;
+  }
+  out.append(text, copied, std::string::npos);
+}
+
+void AppendEscaped(std::string& out, const std::string& text) {
+  AppendEscaped(out, text, Kinds(text));
+}
+
+// What ReplaceAll(EscapeHtml(text), "|", "</p>") gives, in one walk. The entities are made
+// of bytes below 0x80 that are never lead bytes, so the escaped text has its characters
+// where the text has them and a "|" is replaced exactly where the walk over the escaped text
+// would find it: never as the second byte of a character.
+void AppendOptions(std::string& out, const std::string& text) {
+  std::size_t copied = 0;
+  const std::size_t size = text.size();
+  auto put = [&](std::size_t at, const char* replacement) {
+    out.append(text, copied, at - copied);
+    out += replacement;
+    copied = at + 1;
+  };
+  for (std::size_t i = 0; i < size;) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x81 && c <= 0xFE && i + 1 < size) {
+      // A second byte is never "|" to replace, but may be one of the three to escape.
+      const char trail = text[i + 1];
+      if (kByteKinds[static_cast<unsigned char>(trail)] == kEntity)
+        put(i + 1, trail == '&' ? "&amp;" : trail == '<' ? "&lt;" : "&gt;");
+      i += 2;
+      continue;
+    }
+    if (c == '|')
+      put(i, "</p>");
+    else if (kByteKinds[c] == kEntity)
+      put(i, c == '&' ? "&amp;" : c == '<' ? "&lt;" : "&gt;");
+    ++i;
   }
   out.append(text, copied, std::string::npos);
 }
@@ -177,28 +235,32 @@ AnswerSheet BuildAnswerSheet(const std::vector<QuestionRecord>& questions) {
   AnswerSheet sheet;
   sheet.html.reserve(header.size() + questions.size() * (oddRow.size() + 160));
   sheet.html = header;
-  std::string number, options, mark;
+  char number[24];
   for (std::size_t i = 0; i < questions.size(); ++i) {
     const QuestionRecord& q = questions[i];
     const std::size_t k = i + 1;
     const bool right = !q.Chosen.empty() && q.Chosen == q.Answer;
     if (right) ++sheet.score;
     const CutRow& cut = (k % 2 == 1) ? oddCut : evenCut;
-    const bool bracket =
-        q.Title.find('[') != std::string::npos || q.Tmnr.find('[') != std::string::npos ||
-        q.Answer.find('[') != std::string::npos || q.Chosen.find('[') != std::string::npos;
-    number = std::to_string(k);
-    options = ReplaceAll(EscapeHtml(q.Tmnr), "|", "</p>");
+    const unsigned titleKinds = Kinds(q.Title);
+    const unsigned answerKinds = Kinds(q.Answer);
+    const unsigned chosenKinds = Kinds(q.Chosen);
+    const bool bracket = ((titleKinds | answerKinds | chosenKinds) & kBracket) ||
+                         q.Tmnr.find('[') != std::string::npos;
+    const std::size_t digits =
+        static_cast<std::size_t>(std::to_chars(number, number + sizeof number, k).ptr - number);
     if (bracket) {
       // A value may hold a later field's name: replace one field after the other.
+      std::string mark;
       if (q.Chosen.empty())
         mark = unanswered;
       else if (right)
         mark = EscapeHtml(q.Chosen);
       else
         mark = AnswerSheetWrongPrefix + EscapeHtml(q.Chosen) + AnswerSheetWrongSuffix;
-      const std::string values[] = {number, EscapeHtml(q.Title), options, EscapeHtml(q.Answer),
-                                    mark};
+      const std::string values[] = {std::string(number, digits), EscapeHtml(q.Title),
+                                    ReplaceAll(EscapeHtml(q.Tmnr), "|", "</p>"),
+                                    EscapeHtml(q.Answer), mark};
       std::string row = (k % 2 == 1) ? oddRow : evenRow;
       for (std::size_t n = 0; n < names.size(); ++n) row = ReplaceAll(row, names[n], values[n]);
       sheet.html += row;
@@ -210,25 +272,25 @@ AnswerSheet BuildAnswerSheet(const std::vector<QuestionRecord>& questions) {
       out += cut.literals[f];
       switch (cut.fields[f]) {
         case 0:
-          out += number;
+          out.append(number, digits);
           break;
         case 1:
-          AppendEscaped(out, q.Title);
+          AppendEscaped(out, q.Title, titleKinds);
           break;
         case 2:
-          out += options;
+          AppendOptions(out, q.Tmnr);
           break;
         case 3:
-          AppendEscaped(out, q.Answer);
+          AppendEscaped(out, q.Answer, answerKinds);
           break;
         default:
           if (q.Chosen.empty()) {
             out += unanswered;
           } else if (right) {
-            AppendEscaped(out, q.Chosen);
+            AppendEscaped(out, q.Chosen, chosenKinds);
           } else {
             out += AnswerSheetWrongPrefix;
-            AppendEscaped(out, q.Chosen);
+            AppendEscaped(out, q.Chosen, chosenKinds);
             out += AnswerSheetWrongSuffix;
           }
       }

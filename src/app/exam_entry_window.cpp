@@ -22,13 +22,24 @@ void ReadQuestionRow(std::string& id, std::string& title, std::string& tmnr, std
   SharedRecordset->ReadText("error", error);
 }
 
-void StoreQuestion(const std::string& title, const std::string& id, const std::string& tmnr,
-                   const std::string& answer, const std::string& chosen, const std::string& did,
-                   const std::string& type, const std::string& error, int i) {
+void StoreQuestion(std::string title, std::string id, std::string tmnr, std::string answer,
+                   std::string chosen, std::string did, std::string type, std::string error,
+                   int i) {
   if (i < 1 || i > static_cast<int>(Questions->size())) return;
   (*Questions)[static_cast<std::size_t>(i - 1)] =
-      QuestionRecord{title, tmnr, answer, chosen, id, did, type, error};
+      QuestionRecord{std::move(title), std::move(tmnr), std::move(answer), std::move(chosen),
+                     std::move(id),    std::move(did),  std::move(type),   std::move(error)};
 }
+
+namespace {
+
+// ReplaceAll(text, "\r\n", "") without a copy when the text holds no CR.
+std::string WithoutLineBreaks(std::string&& text) {
+  if (text.find('\r') == std::string::npos) return std::move(text);
+  return ReplaceAll(text, "\r\n", "");
+}
+
+}  // namespace
 
 std::string PercentText(int position, int maximum) {
   if (maximum <= 0) return "0%";
@@ -41,20 +52,32 @@ void LoadQuestions(platform::Window& w) {
   if (n <= 0) return;
   w.SetRange("进度条1", 0, n);
   std::string shownPercent = w.Text("百分标签");
+  // The bar's value as the loop sets it. Only what is painted can be seen while the loop
+  // runs, so the bar is set when the percent changes and at the last row; a position
+  // outside the range goes to the bar at once, which decides what it keeps.
+  int value = w.Value("进度条1");
   for (int i = 1; i <= n; ++i) {
     std::string id, title, tmnr, answer, did, type, error;
     ReadQuestionRow(id, title, tmnr, answer, did, type, error);
-    title = RemoveBlanks(ReplaceAll(title, "\r\n", ""));
-    tmnr = RemoveBlanks(ReplaceAll(tmnr, "\r\n", ""));
-    answer = RemoveBlanks(answer);
-    StoreQuestion(title, id, tmnr, answer, "", did, type, error, i);
+    // Every text is handed on, not copied: at 100,000 rows the copies were the dearest part.
+    title = RemoveBlanks(WithoutLineBreaks(std::move(title)));
+    tmnr = RemoveBlanks(WithoutLineBreaks(std::move(tmnr)));
+    answer = RemoveBlanks(std::move(answer));
+    StoreQuestion(std::move(title), std::move(id), std::move(tmnr), std::move(answer), "",
+                  std::move(did), std::move(type), std::move(error), i);
     SharedRecordset->Next();
-    const int position = w.Value("进度条1") + 1;
-    w.SetValue("进度条1", position);
+    const int position = value + 1;
     // The loop does not dispatch messages: the bar and the label are painted at once,
     // whenever the percent changes.
     std::string percent = PercentText(position, n);
-    if (percent != shownPercent) {
+    const bool changed = percent != shownPercent;
+    if (changed || i == n || position < 0 || position > n) {
+      w.SetValue("进度条1", position);
+      value = w.Value("进度条1");
+    } else {
+      value = position;
+    }
+    if (changed) {
       shownPercent = percent;
       w.SetText("百分标签", percent);
       w.Repaint("进度条1");

@@ -18,9 +18,8 @@ std::string PercentText(int position, int maximum);
 void ReadQuestionRow(std::string& id, std::string& title, std::string& tmnr, std::string& answer,
                      std::string& did, std::string& type, std::string& error);
 // Replaces the texts of Questions[i] (1-based).
-void StoreQuestion(const std::string& title, const std::string& id, const std::string& tmnr,
-                   const std::string& answer, const std::string& chosen, const std::string& did,
-                   const std::string& type, const std::string& error, int i);
+void StoreQuestion(std::string title, std::string id, std::string tmnr, std::string answer,
+                   std::string chosen, std::string did, std::string type, std::string error, int i);
 
 namespace ExamEntryWindow {
 

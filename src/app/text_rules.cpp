@@ -29,7 +29,22 @@ char HalfWidthOf(const std::string& s, std::size_t i) {
 
 }  // namespace
 
+namespace {
+
+// Neither a space nor the bytes A1 A1 anywhere: nothing to remove, whatever the characters.
+bool MayHoldBlank(const std::string& text) {
+  return text.find(' ') != std::string::npos || text.find("\xA1\xA1") != std::string::npos;
+}
+
+}  // namespace
+
+std::string RemoveBlanks(std::string&& text) {
+  if (!MayHoldBlank(text)) return std::move(text);
+  return RemoveBlanks(static_cast<const std::string&>(text));
+}
+
 std::string RemoveBlanks(const std::string& text) {
+  if (!MayHoldBlank(text)) return text;
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {

@@ -9,6 +9,8 @@ namespace app {
 // Removes every single-byte space and every full-width space (A1 A1), stepping over whole
 // GBK characters so that a pair of bytes from two characters is never taken for a blank.
 std::string RemoveBlanks(const std::string& text);
+// The same, taking over `text` when it holds no blank.
+std::string RemoveBlanks(std::string&& text);
 // The same blanks, removed only at both ends.
 std::string TrimBlanks(const std::string& text);
 

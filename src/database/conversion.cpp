@@ -16,10 +16,9 @@ std::string GbkToUtf8(const std::string& text) {
 
 std::string Utf8ToGbk(const char* bytes, std::size_t length) {
   if (!bytes || length == 0) return {};
-  std::string gbk = platform::Utf8ToGbkText(std::string_view(bytes, length));
-  auto zero = gbk.find('\0');
-  if (zero != std::string::npos) gbk.resize(zero);
-  return gbk;
+  // A zero byte comes out as a zero byte and nothing else does, so the text may as well
+  // end at the input's first zero as at the output's.
+  return platform::Utf8ToGbkText(std::string_view(bytes, strnlen(bytes, length)));
 }
 
 std::string Utf8ToGbk(const std::string& bytes) { return Utf8ToGbk(bytes.data(), bytes.size()); }

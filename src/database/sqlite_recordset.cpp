@@ -313,11 +313,20 @@ std::string SqliteRecordset::ColumnName(int column) {
 }
 
 int SqliteRecordset::ColumnIndex(const std::string& name) {
+  const int found = FindColumn(name);
   const int n = ColumnCount();
   if (n == 0) {
     columnPointer_ = nullptr;
     return -1;
   }
+  // The name compared last stays the column pointer, as when each name was read in turn.
+  columnPointer_ = sqlite3_column_name(statement_, found == -1 ? n - 1 : found);
+  return found;
+}
+
+int SqliteRecordset::FindColumn(const std::string& name) {
+  const int n = ColumnCount();
+  if (n == 0) return -1;
   // A statement finalized and a new one prepared at the same address, or one prepared again
   // by SQLite after a schema change, counts as new.
   const int prepared = sqlite3_stmt_status(statement_, SQLITE_STMTSTATUS_REPREPARE, 0);
@@ -327,25 +336,31 @@ int SqliteRecordset::ColumnIndex(const std::string& name) {
     for (int i = 0; i < n; ++i) columnNames_.push_back(ColumnName(i));
     namesOf_ = statement_;
     namesPrepared_ = prepared;
+    namesUnique_ = true;
+    for (int i = 0; i < n && namesUnique_; ++i)
+      for (int k = 0; k < i && namesUnique_; ++k)
+        namesUnique_ =
+            columnNames_[static_cast<std::size_t>(i)] != columnNames_[static_cast<std::size_t>(k)];
+    lastFound_ = -1;
   }
+  if (namesUnique_ && lastFound_ + 1 < n &&
+      columnNames_[static_cast<std::size_t>(lastFound_ + 1)] == name)
+    return ++lastFound_;
   int found = -1;
   for (int i = 0; i < n && found == -1; ++i)
     if (columnNames_[static_cast<std::size_t>(i)] == name) found = i;
-  // The name compared last stays the column pointer, as when each name was read in turn.
-  columnPointer_ = sqlite3_column_name(statement_, found == -1 ? n - 1 : found);
+  if (found != -1) lastFound_ = found;
   return found;
 }
 
 bool SqliteRecordset::ReadText(const std::string& name, std::string& text) {
-  const int i = ColumnIndex(name);
+  const int i = FindColumn(name);  // the column pointer is set below
   const unsigned char* p = nullptr;
-  int n = 0;
-  if (statement_ && i >= 0) {
-    p = sqlite3_column_text(statement_, i);
-    n = ColumnBytes(i);
-  }
+  if (statement_ && i >= 0) p = sqlite3_column_text(statement_, i);
   columnPointer_ = reinterpret_cast<const char*>(p);
-  text = p ? Utf8ToGbk(columnPointer_, static_cast<std::size_t>(n)) : std::string();
+  // The text ends at its first zero byte, and SQLite ends every text with one: no call
+  // for its length, which costs a round trip through the connection's mutex per column.
+  text = p ? Utf8ToGbk(columnPointer_) : std::string();
   return i != -1 && statement_ != nullptr;
 }
 

@@ -85,6 +85,8 @@ class SqliteRecordset {
   // Counts the rows and columns of the first statement of `utf8` without running a
   // statement that writes; true when counted.
   bool CountRows(const std::string& utf8, int& rows, int& columns) const;
+  // ColumnIndex without touching the column pointer, for readers that set it themselves.
+  int FindColumn(const std::string& name);
 
   sqlite3* handle_ = nullptr;
   sqlite3_stmt* statement_ = nullptr;
@@ -98,6 +100,10 @@ class SqliteRecordset {
   std::vector<std::string> columnNames_;
   sqlite3_stmt* namesOf_ = nullptr;
   int namesPrepared_ = -1;
+  // Readers mostly take the columns in their order: the one after the last found is tried
+  // first, which gives the same column as the search when no name occurs twice.
+  bool namesUnique_ = false;
+  int lastFound_ = -1;
 };
 
 }  // namespace db

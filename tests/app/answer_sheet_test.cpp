@@ -151,6 +151,29 @@ TEST(AnswerSheet, PlaceholderBytesInsideAGbkCharacterAreNotMatched) {
   EXPECT_NE(sheet.html.find("<td>" + q.Title + "</td>"), std::string::npos);
 }
 
+TEST(AnswerSheet, OptionBarsAreSplitOnlyBetweenCharacters) {
+  // A "|" that is the second byte of a GBK character stays; one byte of a character may
+  // still be one of the three that are escaped.
+  struct Case {
+    const char* name;
+    std::string tmnr;
+    std::string cell;
+  };
+  const Case cases[] = {
+      {"bar as a second byte", "\x81||" + G("乙"), "\x81|</p>" + G("乙")},
+      {"ampersand as a second byte", "\x81&|b", "\x81&amp;</p>b"},
+      {"lead byte at the end", "a|\x81", "a</p>\x81"},
+      {"bars only", "||", "</p></p>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    app::QuestionRecord q = Question("题", "", "A", "");
+    q.Tmnr = c.tmnr;  // GBK bytes already
+    app::AnswerSheet sheet = app::BuildAnswerSheet({q});
+    EXPECT_NE(sheet.html.find("<td>" + c.cell + "</td>"), std::string::npos);
+  }
+}
+
 TEST(AnswerSheet, EscapeHtmlLeavesOtherBytesAlone) {
   EXPECT_EQ(app::EscapeHtml("a&b<c>d\"e'"), "a&amp;b&lt;c&gt;d\"e'");
   EXPECT_EQ(app::EscapeHtml(G("全角＜＞")), G("全角＜＞"));

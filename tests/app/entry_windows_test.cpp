@@ -316,6 +316,19 @@ TEST_F(EntryWindows, LoadingCleansTitleOptionsAndAnswer) {
   EXPECT_EQ(app::SharedRecordset->RowCount(), 3);  // readable after the close
 }
 
+TEST_F(EntryWindows, LoadingFillsTheBarThroughManyPercentSteps) {
+  // More rows than percent steps: the bar ends full however seldom it was set on the way.
+  testing_support::MakeBank(Bank("a.db"), "驾驶理论", testing_support::GenerateQuestions(250));
+  platform::Window& choice = OpenBankChoice();
+  for (const char* box : {"选择框1", "选择框2", "选择框3"}) choice.SetChecked(box, true);
+  platform::Window* entry = EnterSystem(choice);
+  ASSERT_NE(entry, nullptr);
+  app::LoadQuestions(*entry);
+  ASSERT_EQ(app::Questions->size(), 250u);
+  EXPECT_EQ(entry->Value("进度条1"), 250);
+  EXPECT_EQ(entry->Text("百分标签"), "100%");
+}
+
 TEST(ExamEntry, PercentIsPositionTimesHundredOverMaximum) {
   // The label after each row: integer arithmetic, cut toward zero.
   EXPECT_EQ(app::PercentText(1, 3), "33%");

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImage>
 #include <QLabel>
@@ -20,6 +21,10 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
@@ -446,6 +451,68 @@ TEST_F(WindowTest, HtmlViewDecodesGbkItself) {
                       "content=\"text/html; charset=iso-8859-1\"></head>"
                       "<body><table><tr><td>做题结果 &amp; 得分</td></tr></table></body></html>"));
   EXPECT_NE(U(window_->HtmlText("超文本浏览框1")).find("做题结果 & 得分"), std::string::npos);
+}
+
+// A page of one table with `rows` rows after a header row, as the answer sheet has.
+std::string LongTable(int rows, const char* word) {
+  std::string html =
+      "<html><head><style>td{border:1px solid #0058a3;}</style></head><body>"
+      "<table width=\"100%\"><tr><th width=\"10%\">no</th><th width=\"60%\">text</th></tr>";
+  for (int i = 1; i <= rows; ++i)
+    html += "<tr><!-- <tr> in a comment --><td>" + std::to_string(i) + "</td><td>" + word +
+            std::to_string(i) + "</td></tr>";
+  return G(html + "</table></body></html>");
+}
+
+TEST_F(WindowTest, HtmlViewShowsALongTableWholeInTheEnd) {
+  constexpr int kRows = 1000;
+  window_->ShowHtml("超文本浏览框1", LongTable(kRows, "行"));
+  auto* browser = Widget<QTextBrowser>("超文本浏览框1");
+  // The first rows at once, the rest while the loop is idle.
+  EXPECT_EQ(browser->toPlainText().indexOf(QString::fromUtf8("行1000")), -1);
+  QElapsedTimer waited;
+  waited.start();
+  while (browser->findChildren<QObject*>(QString(), Qt::FindDirectChildrenOnly).size() >
+             QTextBrowser().findChildren<QObject*>(QString(), Qt::FindDirectChildrenOnly).size() &&
+         waited.elapsed() < 60000)
+    QCoreApplication::processEvents();
+  const QString idle = browser->toPlainText();
+  // Every row once and in order, each slice with the first table's column widths.
+  qsizetype at = 0;
+  for (int i = 1; i <= kRows; ++i) {
+    const QString row = QString::fromUtf8("行") + QString::number(i) + u'\n';
+    const qsizetype found = idle.indexOf(row, at);
+    ASSERT_GE(found, at) << i;
+    at = found + row.size();
+    EXPECT_EQ(idle.indexOf(row, at), -1) << i;
+  }
+  QList<QTextLength> first;
+  int tables = 0;
+  for (QTextFrame* frame : browser->document()->rootFrame()->childFrames()) {
+    auto* table = qobject_cast<QTextTable*>(frame);
+    if (!table) continue;
+    if (tables++ == 0) first = table->format().columnWidthConstraints();
+    EXPECT_EQ(table->format().columnWidthConstraints(), first) << "table " << tables;
+  }
+  EXPECT_EQ(first.size(), 2);
+  EXPECT_GT(tables, 1);
+}
+
+TEST_F(WindowTest, HtmlViewTextIsWholeAndNewContentDropsPendingRows) {
+  window_->ShowHtml("超文本浏览框1", LongTable(1000, "甲"));
+  EXPECT_NE(U(window_->HtmlText("超文本浏览框1")).find("甲1000\n"), std::string::npos);
+
+  window_->ShowHtml("超文本浏览框1", LongTable(1000, "乙"));
+  window_->ShowHtml("超文本浏览框1", LongTable(300, "丙"));
+  for (int i = 0; i < 50; ++i) QCoreApplication::processEvents();
+  std::string text = U(window_->HtmlText("超文本浏览框1"));
+  EXPECT_EQ(text.find("乙"), std::string::npos);
+  EXPECT_NE(text.find("丙300\n"), std::string::npos);
+
+  window_->ShowHtml("超文本浏览框1", LongTable(1000, "丁"));
+  window_->SetText("超文本浏览框1", G("只有这一行"));
+  for (int i = 0; i < 50; ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(U(window_->HtmlText("超文本浏览框1")), "只有这一行");
 }
 
 TEST_F(WindowTest, StatusBarPartsTabsAndProgress) {

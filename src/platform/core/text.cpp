@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace platform {
@@ -24,33 +25,47 @@ class Converter {
   // Converts every byte of `in`; where a character cannot be taken or given,
   // `replacement` is written and `skip(in, position)` bytes of input are passed over.
   template <typename Skip>
-  std::string Run(std::string_view in, std::string_view replacement, Skip skip) {
+  std::string Run(std::string_view in, std::size_t expected, std::string_view replacement,
+                  Skip skip) {
     std::string out;
     if (!ok()) return out;
     iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    out.reserve(in.size() * 2 + 8);
-    char buffer[4096];
+    // iconv writes straight into the result, sized for the usual text: a text kept in the
+    // question array keeps this capacity. It grows when a text comes out longer.
+    out.resize(expected);
+    std::size_t used = 0;
     std::size_t pos = 0;
+    auto room = [&](std::size_t wanted) {
+      if (out.size() - used < wanted) out.resize(std::max(out.size() * 2, used + wanted));
+    };
     while (pos < in.size()) {
       char* src = const_cast<char*>(in.data() + pos);
       std::size_t left = in.size() - pos;
-      char* dst = buffer;
-      std::size_t room = sizeof buffer;
-      std::size_t r = iconv(cd_, &src, &left, &dst, &room);
-      out.append(buffer, dst - buffer);
+      char* dst = out.data() + used;
+      std::size_t free = out.size() - used;
+      std::size_t r = iconv(cd_, &src, &left, &dst, &free);
+      used = static_cast<std::size_t>(dst - out.data());
       pos = in.size() - left;
       if (r != static_cast<std::size_t>(-1)) continue;
-      if (errno == E2BIG) continue;
+      if (errno == E2BIG) {
+        out.resize(out.size() * 2 + 16);
+        continue;
+      }
       // EILSEQ or EINVAL (a sequence cut short at the end): one "?" for the character.
-      out.append(replacement);
+      room(replacement.size());
+      std::copy(replacement.begin(), replacement.end(),
+                out.begin() + static_cast<std::ptrdiff_t>(used));
+      used += replacement.size();
       pos += skip(in, pos);
       iconv(cd_, nullptr, nullptr, nullptr, nullptr);
     }
     // Flush any shift state.
+    char buffer[64];
     char* dst = buffer;
-    std::size_t room = sizeof buffer;
-    iconv(cd_, nullptr, nullptr, &dst, &room);
-    out.append(buffer, dst - buffer);
+    std::size_t free = sizeof buffer;
+    iconv(cd_, nullptr, nullptr, &dst, &free);
+    out.resize(used);
+    out.append(buffer, static_cast<std::size_t>(dst - buffer));
     return out;
   }
 
@@ -104,17 +119,19 @@ bool IsAscii(std::string_view s) {
 
 std::string GbkToUtf8Text(std::string_view gbk) {
   if (IsAscii(gbk)) return std::string(gbk);
-  return GbkToUtf8Converter().Run(gbk, "?", SkipGbk);
+  return GbkToUtf8Converter().Run(gbk, gbk.size() * 3 / 2 + 8, "?", SkipGbk);
 }
 
 std::string Utf8ToGbkText(std::string_view utf8) {
   if (IsAscii(utf8)) return std::string(utf8);
-  return Utf8ToGbkConverter().Run(utf8, "?", SkipUtf8);
+  // No character takes more bytes in GBK than in UTF-8, and "?" replaces at least one byte.
+  return Utf8ToGbkConverter().Run(utf8, utf8.size(), "?", SkipUtf8);
 }
 
 std::u16string GbkToUtf16(std::string_view gbk) {
   if (IsAscii(gbk)) return std::u16string(gbk.begin(), gbk.end());
-  std::string bytes = GbkToUtf16Converter().Run(gbk, std::string_view("?\0", 2), SkipGbk);
+  std::string bytes =
+      GbkToUtf16Converter().Run(gbk, gbk.size() * 2 + 8, std::string_view("?\0", 2), SkipGbk);
   std::u16string out(bytes.size() / 2, u'\0');
   for (std::size_t i = 0; i < out.size(); ++i)
     out[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
@@ -141,7 +158,7 @@ std::string Utf16ToGbk(std::u16string_view utf16) {
     }
     return 2;
   };
-  return Utf16ToGbkConverter().Run(le, "?", skip);
+  return Utf16ToGbkConverter().Run(le, le.size() + 8, "?", skip);
 }
 
 std::string Gbk(std::string_view utf8) { return Utf8ToGbkText(utf8); }

@@ -28,6 +28,7 @@
 #include <unordered_map>
 
 #include "platform/ui/grid_model.h"
+#include "platform/ui/progressive_html.h"
 #include "platform/ui/qt_bridge.h"
 #include "platform/ui/ui.h"
 
@@ -526,10 +527,11 @@ class FormWindow : public Window {
 
   void ShowHtml(const std::string& control, const std::string& gbkHtml) override {
     // Decoded here: Qt must not pick a decoder from the page's charset tag.
-    if (auto* browser = As<QTextBrowser>(control)) browser->setHtml(FromGbk(gbkHtml));
+    if (auto* browser = As<QTextBrowser>(control)) SetHtmlProgressively(browser, FromGbk(gbkHtml));
   }
   std::string HtmlText(const std::string& control) const override {
     auto* browser = As<QTextBrowser>(control);
+    if (browser) FinishPendingHtml(browser);  // the whole text, not the rows shown so far
     return browser ? ToGbk(browser->toPlainText()) : std::string();
   }
 
@@ -908,6 +910,7 @@ class FormWindow : public Window {
         SetPartText(c.name, 0, text);
         break;
       case ControlKind::HtmlView:
+        CancelPendingHtml(static_cast<QTextBrowser*>(w));
         static_cast<QTextBrowser*>(w)->setPlainText(FromGbk(text));
         break;
       default:
