@@ -118,11 +118,7 @@ bool SqliteRecordset::CountRows(const std::string& utf8, int& rows, int& columns
 bool SqliteRecordset::Query(const std::string& text, int mode, const std::string& value1,
                             const std::string& value2, const std::string& value3,
                             const std::vector<int>& bindFlags) {
-  if (statement_) {
-    sqlite3_finalize(statement_);
-    statement_ = nullptr;
-    namesOf_ = nullptr;
-  }
+  Close();
   if (mode == 0) mode = 1;
   const std::string sql = mode == 1 ? text : "Select * From " + text;
   position_ = -1;
@@ -165,11 +161,7 @@ bool SqliteRecordset::SelectWhere(const std::string& table, const std::string& c
 }
 
 bool SqliteRecordset::RunSql(const std::string& sql) {
-  if (statement_) {
-    sqlite3_finalize(statement_);
-    statement_ = nullptr;
-    namesOf_ = nullptr;
-  }
+  Close();
   position_ = -1;
   rowCount_ = -1;
   const std::string u = GbkToUtf8(sql);

@@ -152,11 +152,7 @@ bool SqliteRecordset::QueryTable(const std::string& sql, int& rows, int& columns
 bool SqliteRecordset::ReplaceInColumn(const std::string& table, const std::string& column,
                                       const std::string& oldText, const std::string& newText,
                                       const std::string& condition) {
-  if (statement_) {
-    sqlite3_finalize(statement_);
-    statement_ = nullptr;
-    namesOf_ = nullptr;
-  }
+  Close();
   position_ = -1;
   rowCount_ = -1;
   std::string sql = "UPDATE " + table + " SET " + column + "=replace(" + column + ",'" + oldText +
