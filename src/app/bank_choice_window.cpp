@@ -91,8 +91,6 @@ platform::Window* Load() {
   return w;
 }
 
-platform::Window* Current() { return current; }
-
 void OnCreated(platform::Window& w) {
   CaptureLayout(w, forms::BankChoiceForm());
   for (std::size_t i = 0; i < BankList->size(); ++i)

@@ -25,8 +25,6 @@ namespace BankChoiceWindow {
 
 // Loads the window non-modal (it is the main window: closing it ends the program).
 platform::Window* Load();
-// The open bank-choice window, or null.
-platform::Window* Current();
 
 // Forgets the window as it goes: its layout capture and the watch over exam windows.
 void Release(platform::Window& window);
