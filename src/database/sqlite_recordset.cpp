@@ -115,20 +115,23 @@ bool SqliteRecordset::CountRows(const std::string& utf8, int& rows, int& columns
   return ok;
 }
 
+bool SqliteRecordset::PrepareFresh(const std::string& utf8) {
+  Close();
+  position_ = -1;
+  rowCount_ = -1;
+  return LiveHandle(handle_) && !utf8.empty() &&
+         sqlite3_prepare_v2(handle_, utf8.c_str(), static_cast<int>(utf8.size()), &statement_,
+                            nullptr) == SQLITE_OK &&
+         statement_;
+}
+
 bool SqliteRecordset::Query(const std::string& text, int mode, const std::string& value1,
                             const std::string& value2, const std::string& value3,
                             const std::vector<int>& bindFlags) {
-  Close();
   if (mode == 0) mode = 1;
   const std::string sql = mode == 1 ? text : "Select * From " + text;
-  position_ = -1;
-  rowCount_ = -1;
   const std::string u = GbkToUtf8(sql);
-  int prepared = SQLITE_ERROR;
-  if (LiveHandle(handle_) && !u.empty())
-    prepared =
-        sqlite3_prepare_v2(handle_, u.c_str(), static_cast<int>(u.size()), &statement_, nullptr);
-  if (prepared == SQLITE_OK && statement_ && !bindFlags.empty()) {
+  if (PrepareFresh(u) && !bindFlags.empty()) {
     const std::string* values[3] = {&value1, &value2, &value3};
     const std::size_t n = bindFlags.size() < 3 ? bindFlags.size() : 3;
     for (std::size_t i = 0; i < n; ++i) {
@@ -161,16 +164,8 @@ bool SqliteRecordset::SelectWhere(const std::string& table, const std::string& c
 }
 
 bool SqliteRecordset::RunSql(const std::string& sql) {
-  Close();
-  position_ = -1;
-  rowCount_ = -1;
   const std::string u = GbkToUtf8(sql);
-  if (!LiveHandle(handle_) || u.empty() ||
-      sqlite3_prepare_v2(handle_, u.c_str(), static_cast<int>(u.size()), &statement_, nullptr) !=
-          SQLITE_OK ||
-      !statement_)
-    return false;
-  if (sqlite3_step(statement_) != SQLITE_ROW) return false;
+  if (!PrepareFresh(u) || sqlite3_step(statement_) != SQLITE_ROW) return false;
   sqlText_ = sql;
   int rows = 0, columns = 0;
   const bool counted = CountRows(u, rows, columns);

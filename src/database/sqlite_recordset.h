@@ -79,12 +79,13 @@ class SqliteRecordset {
   static void PagerStates(int page, int pages, db::PagerStates& states);
 
   sqlite3* Handle() const { return handle_; }
-  sqlite3_stmt* Statement() const { return statement_; }
 
  private:
   // Counts the rows and columns of the first statement of `utf8` without running a
   // statement that writes; true when counted.
   bool CountRows(const std::string& utf8, int& rows, int& columns) const;
+  // Drops the current statement and prepares `utf8` as the new one; false leaves none.
+  bool PrepareFresh(const std::string& utf8);
   // ColumnIndex without touching the column pointer, for readers that set it themselves.
   int FindColumn(const std::string& name);
 

@@ -152,19 +152,10 @@ bool SqliteRecordset::QueryTable(const std::string& sql, int& rows, int& columns
 bool SqliteRecordset::ReplaceInColumn(const std::string& table, const std::string& column,
                                       const std::string& oldText, const std::string& newText,
                                       const std::string& condition) {
-  Close();
-  position_ = -1;
-  rowCount_ = -1;
   std::string sql = "UPDATE " + table + " SET " + column + "=replace(" + column + ",'" + oldText +
                     "','" + newText + "')";
   if (!condition.empty()) sql += " WHERE " + condition;
-  const std::string u = GbkToUtf8(sql);
-  if (!LiveHandle(handle_) || u.empty() ||
-      sqlite3_prepare_v2(handle_, u.c_str(), static_cast<int>(u.size()), &statement_, nullptr) !=
-          SQLITE_OK ||
-      !statement_)
-    return false;
-  return sqlite3_step(statement_) == SQLITE_DONE;
+  return PrepareFresh(GbkToUtf8(sql)) && sqlite3_step(statement_) == SQLITE_DONE;
 }
 
 bool SqliteRecordset::ReadIntWhere(const std::string& table, const std::string& condition,
