@@ -59,7 +59,7 @@ FormRecord MakePracticeWindowForm() {
 
   // The model of every number label: black on the default background, like "未答".
   auto model = Control(K::Label, "复制标签", "高级选择夹1", 9, 471, 30, 30, "1", kLeftMousePressed);
-  model.tag = "1";
+  model.tag = std::string("1");  // a plain literal here sets off a false -Wrestrict in GCC 12
   model.border = 2;
   model.textColour = 0x000000;
   c.push_back(model);
