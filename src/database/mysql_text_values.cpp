@@ -12,15 +12,22 @@ namespace {
 bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Steps over leading white space and an optional sign; the index of what follows.
+std::size_t SkipSpaceAndSign(const std::string& s, bool& negative) {
+  std::size_t i = 0;
+  while (i < s.size() && IsSpace(s[i])) ++i;
+  negative = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  return i;
+}
+
 // Reads an optional sign and decimal digits after leading white space, saturating at the
 // bounds of Int.
 template <typename Int>
 Int ReadInteger(const std::string& gbk) {
   const std::string s = FoldFullWidth(gbk);
-  std::size_t i = 0;
-  while (i < s.size() && IsSpace(s[i])) ++i;
   bool negative = false;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  std::size_t i = SkipSpaceAndSign(s, negative);
   constexpr Int kMax = std::numeric_limits<Int>::max();
   constexpr Int kMin = std::numeric_limits<Int>::min();
   Int value = 0;
@@ -63,10 +70,8 @@ std::string FoldFullWidth(const std::string& gbk) {
 
 double TextToDouble(const std::string& gbk) {
   const std::string s = FoldFullWidth(gbk);
-  std::size_t i = 0;
-  while (i < s.size() && IsSpace(s[i])) ++i;
   bool negative = false;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  std::size_t i = SkipSpaceAndSign(s, negative);
   // from_chars ignores the locale, unlike atof under a program that set one.
   double value = 0.0;
   const auto [end, error] =
