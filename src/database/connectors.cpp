@@ -20,21 +20,24 @@ void CreateConnectors() {
   SharedMysqlDatabase = new MysqlDatabase();
 }
 
+namespace {
+
+template <typename Connector>
+void Release(Connector*& connector) {
+  if (connector) connector->Destroy();
+  delete connector;
+  connector = nullptr;
+}
+
+}  // namespace
+
 void DestroyConnectors() {
   // Destroy never closes a connection or finalizes a statement: the bank opened last stays
   // open until the process ends.
-  if (SharedSqliteRecordset) SharedSqliteRecordset->Destroy();
-  delete SharedSqliteRecordset;
-  SharedSqliteRecordset = nullptr;
-  if (SharedSqliteDatabase) SharedSqliteDatabase->Destroy();
-  delete SharedSqliteDatabase;
-  SharedSqliteDatabase = nullptr;
-  if (SharedMysqlRecordset) SharedMysqlRecordset->Destroy();
-  delete SharedMysqlRecordset;
-  SharedMysqlRecordset = nullptr;
-  if (SharedMysqlDatabase) SharedMysqlDatabase->Destroy();
-  delete SharedMysqlDatabase;
-  SharedMysqlDatabase = nullptr;
+  Release(SharedSqliteRecordset);
+  Release(SharedSqliteDatabase);
+  Release(SharedMysqlRecordset);
+  Release(SharedMysqlDatabase);
 }
 
 }  // namespace db
