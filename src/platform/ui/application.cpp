@@ -9,7 +9,7 @@
 #include <QTranslator>
 #include <cstdlib>
 #include <map>
-#include <memory>
+#include <utility>
 
 #include "platform/ui/qt_bridge.h"
 #include "platform/ui/ui.h"
