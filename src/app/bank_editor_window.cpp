@@ -201,7 +201,7 @@ int FillGridFromQuery(platform::Window& w, const std::string& grid, const std::s
 }
 
 platform::Window* LoadBankEditorWindow() {
-  platform::Window* w = platform::CreateWindowFromForm(forms::BankEditorForm(), nullptr);
+  platform::Window* w = platform::CreateWindowFromForm(forms::BankEditorForm());
   if (!w) return nullptr;
   w->OnCreated(OnCreated);
   w->Bind(kGrid, forms::kFocusMoved, OnGridFocusMoved);

@@ -1039,7 +1039,7 @@ bool EventWatcher::eventFilter(QObject* watched, QEvent* event) {
 
 }  // namespace
 
-Window* CreateWindowFromForm(const forms::FormRecord& form, Window* /*parent*/) {
+Window* CreateWindowFromForm(const forms::FormRecord& form) {
   auto* dialog = new FormDialog;
   auto window = std::make_unique<FormWindow>(form, dialog);
   Window* result = window.get();

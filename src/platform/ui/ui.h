@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -190,10 +189,10 @@ class Window {
   virtual bool SaveScreenshot(const std::string& path) = 0;
 };
 
-// Builds a window from its record. `parent` (may be null) owns nothing; the window lives
-// until Close (or the end of the program). The returned pointer stays valid until Close;
-// after Close the object is deleted later by the message loop.
-Window* CreateWindowFromForm(const forms::FormRecord& form, Window* parent = nullptr);
+// Builds a window from its record; the window lives until Close (or the end of the
+// program). The returned pointer stays valid until Close; after Close the object is
+// deleted later by the message loop.
+Window* CreateWindowFromForm(const forms::FormRecord& form);
 
 // Every window currently open, in creation order (tests find windows by form name).
 std::vector<Window*> OpenWindows();
