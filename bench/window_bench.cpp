@@ -9,7 +9,6 @@
 #include "app/bank_editor_window.h"
 #include "app/globals.h"
 #include "app/practice_window.h"
-#include "app/text_rules.h"
 #include "bank_generator.h"
 #include "bench_support.h"
 #include "platform/core/files.h"
@@ -102,14 +101,8 @@ void BM_SheetShow(benchmark::State& state) {
   EnsureQuestions(static_cast<int>(state.range(0)));
   const std::string html = app::BuildAnswerSheet(*app::Questions).html;
   platform::Window* w = app::OpenPracticeWindow();
-  const std::string view = "超文本浏览框1";
-  platform::Rect place = w->Geometry(view);
-  place.width = 792;
-  place.height = 600;
-  w->SetGeometry(view, place);
-  w->SetVisible(view, true);
   for (auto _ : state) {
-    w->ShowHtml(view, app::ReplaceAll(html, "</p>", "<br />"));
+    app::ShowSheetInView(*w, html);
     platform::DispatchPendingMessages();
   }
   CloseWindow(w);
@@ -122,16 +115,10 @@ void BM_SheetShowWhole(benchmark::State& state) {
   EnsureQuestions(static_cast<int>(state.range(0)));
   const std::string html = app::BuildAnswerSheet(*app::Questions).html;
   platform::Window* w = app::OpenPracticeWindow();
-  const std::string view = "超文本浏览框1";
-  platform::Rect place = w->Geometry(view);
-  place.width = 792;
-  place.height = 600;
-  w->SetGeometry(view, place);
-  w->SetVisible(view, true);
   for (auto _ : state) {
-    w->ShowHtml(view, app::ReplaceAll(html, "</p>", "<br />"));
+    app::ShowSheetInView(*w, html);
     platform::DispatchPendingMessages();
-    benchmark::DoNotOptimize(w->HtmlText(view));
+    benchmark::DoNotOptimize(w->HtmlText("超文本浏览框1"));
   }
   CloseWindow(w);
 }

@@ -305,6 +305,18 @@ std::string ScoreLine(int score) {
   return platform::Gbk("得分为 【   ") + std::to_string(score) + platform::Gbk("   】 分");
 }
 
+void ShowSheetInView(platform::Window& practice, const std::string& html) {
+  const std::string view = "超文本浏览框1";
+  platform::Rect place = practice.Geometry(view);
+  place.width = 792;
+  place.height = 600;
+  practice.SetGeometry(view, place);
+  practice.SetVisible(view, true);
+  // A browser opens a new paragraph at each stray "</p>" between the options; the view's
+  // HTML engine drops it, so the view gets line breaks there. The files keep "</p>".
+  practice.ShowHtml(view, ReplaceAll(html, "</p>", "<br />"));
+}
+
 void OnHandInClicked(platform::Window& practice) {
   if (platform::ShowMessage(platform::Gbk("是否现在交卷吗？如果是按错您可以现在点击否按钮！"),
                             68) != platform::kAnswerYes)
@@ -319,15 +331,7 @@ void OnHandInClicked(platform::Window& practice) {
     return;
   }
 
-  const std::string view = "超文本浏览框1";
-  platform::Rect place = practice.Geometry(view);
-  place.width = 792;
-  place.height = 600;
-  practice.SetGeometry(view, place);
-  practice.SetVisible(view, true);
-  // A browser opens a new paragraph at each stray "</p>" between the options; the view's
-  // HTML engine drops it, so the view gets line breaks there. The files keep "</p>".
-  practice.ShowHtml(view, ReplaceAll(sheet.html, "</p>", "<br />"));
+  ShowSheetInView(practice, sheet.html);
   practice.SetText("透明标签12", ScoreLine(sheet.score));
 
   platform::CopyFileReplacing(path,

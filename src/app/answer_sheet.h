@@ -26,6 +26,9 @@ std::string ScoreLine(int score);
 // &, < and > as entities; every other byte unchanged.
 std::string EscapeHtml(const std::string& text);
 
+// Shows the sheet in the practice window's HTML view at its hand-in size.
+void ShowSheetInView(platform::Window& practice, const std::string& html);
+
 // Click handler of the practice window's hand-in button.
 void OnHandInClicked(platform::Window& practice);
 

@@ -16,7 +16,7 @@
 #include "app/start_program.h"
 #include "platform/core/files.h"
 #include "platform/ui/ui.h"
-#include "main_window.h"
+#include "app_windows_fixture.h"
 #include "support/test_support.h"
 
 namespace {
@@ -29,28 +29,8 @@ std::string Bytes(const std::string& path) {
   return bytes;
 }
 
-class BadBankEntry : public ::testing::Test {
+class BadBankEntry : public testing_support::AppWindowsTest {
  protected:
-  void SetUp() override {
-    platform::SetRunDirectoryForTesting(tmp.path());
-    ::mkdir((tmp.path() + "/db").c_str(), 0700);
-    platform::SetMessageBoxResponder([this](const platform::MessageBoxRecord& box) {
-      boxes.push_back(box);
-      return static_cast<int>(platform::kAnswerOk);
-    });
-    app::SetUpGlobals();
-    app::RandomOrder = 0;
-  }
-  void TearDown() override {
-    EXPECT_LE(testing_support::CloseAllWindows(), 0);  // -1: no main window; 0: it ended the program
-    platform::SetMessageBoxResponder({});
-    app::SharedRecordset->Close();
-    app::SharedConnection->Close();
-    app::OnProgramExit();
-    platform::SetRunDirectoryForTesting("");
-  }
-  std::string Bank(const std::string& name) const { return tmp.path() + "/db/" + name; }
-
   // Chooses the bank titled `title`, enters the system and then the exam as a user would.
   // The exam-entry window, or null when none opened.
   platform::Window* ChooseAndEnter(platform::Window& choice, const std::string& title,
@@ -67,8 +47,6 @@ class BadBankEntry : public ::testing::Test {
     return platform::FindWindow("ExamEntryWindow");
   }
 
-  testing_support::TempDir tmp;
-  std::vector<platform::MessageBoxRecord> boxes;
 };
 
 TEST_F(BadBankEntry, ABankThatWentBadAfterStartUpIsReportedAndNothingElseIsTouched) {

@@ -10,7 +10,7 @@
 #include "app/skin.h"
 #include "app/start_program.h"
 #include "database/db_kind.h"
-#include "main_window.h"
+#include "app_windows_fixture.h"
 #include "platform/core/files.h"
 #include "platform/ui/ui.h"
 #include "support/test_support.h"
@@ -19,35 +19,8 @@ namespace {
 
 using testing_support::G;
 
-class EntryWindows : public ::testing::Test {
+class EntryWindows : public testing_support::AppWindowsTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(platform::HasChineseFont());
-    platform::SetRunDirectoryForTesting(tmp.path());
-    ::mkdir((tmp.path() + "/db").c_str(), 0700);
-    platform::SetMessageBoxResponder([this](const platform::MessageBoxRecord& box) {
-      boxes.push_back(box);
-      return static_cast<int>(platform::kAnswerOk);
-    });
-    app::SetUpGlobals();
-    app::RandomOrder = 0;
-  }
-  void TearDown() override {
-    const int code = testing_support::CloseAllWindows();
-    // Closing the bank-choice window ends the program with code 0.
-    if (code != -1) {
-      EXPECT_EQ(code, 0);
-    }
-    platform::SetMessageBoxResponder({});
-    // The program keeps its last bank open until it ends; a test closes it itself.
-    if (app::SharedRecordset) app::SharedRecordset->Close();
-    if (app::SharedConnection) app::SharedConnection->Close();
-    app::OnProgramExit();
-    platform::SetRunDirectoryForTesting("");
-  }
-
-  std::string Bank(const std::string& name) const { return tmp.path() + "/db/" + name; }
-
   // Discovery over the banks made so far, then the bank-choice window.
   platform::Window& OpenBankChoice() {
     app::EnumerateBanks();
@@ -63,8 +36,6 @@ class EntryWindows : public ::testing::Test {
     return platform::FindWindow("ExamEntryWindow");
   }
 
-  testing_support::TempDir tmp;
-  std::vector<platform::MessageBoxRecord> boxes;
 };
 
 TEST_F(EntryWindows, QueryTextForEachStateOfTheWindow) {
