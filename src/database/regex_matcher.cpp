@@ -43,6 +43,11 @@ std::size_t CharUnits(const std::u16string& s, std::size_t i) {
   return 1;
 }
 
+// Whether s[i] is the second unit of a surrogate pair.
+bool StartsInsideCharacter(const std::u16string& s, std::size_t i) {
+  return i > 0 && i < s.size() && (s[i - 1] & 0xFC00) == 0xD800 && (s[i] & 0xFC00) == 0xDC00;
+}
+
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -96,6 +101,7 @@ void RegexMatcher::Init() {
   hasMatches_ = false;
   lastMatches_.clear();
   lastSubject_.clear();
+  gbkOffsets_.clear();
 }
 
 void RegexMatcher::Destroy() { Init(); }
@@ -114,6 +120,7 @@ bool RegexMatcher::Execute(const std::string& pattern, const std::string& subjec
   pattern_ = platform::GbkToUtf16(written);
   hasPattern_ = true;
   lastSubject_ = platform::GbkToUtf16(subject);
+  gbkOffsets_.clear();
 
   // ECMAScript-like: \uhhhh escapes, a reference to an unset group matches the empty text,
   // "$" without multiline only at the very end. CR, LF and CR LF all count as line breaks,
@@ -140,8 +147,12 @@ bool RegexMatcher::Execute(const std::string& pattern, const std::string& subjec
   const std::size_t length = lastSubject_.size();
   std::size_t offset = 0;
   while (offset <= length) {
-    const int rc =
-        pcre2_match(compiled->code, Units(lastSubject_), length, offset, 0, match.data, nullptr);
+    // The first call checks the whole subject for valid UTF-16; checking it again on every
+    // later call would make global matching quadratic. A later start is only checked when
+    // it falls inside a character (a match of \C can end there), which the engine refuses.
+    const bool checked = !found.empty() && !StartsInsideCharacter(lastSubject_, offset);
+    const int rc = pcre2_match(compiled->code, Units(lastSubject_), length, offset,
+                               checked ? PCRE2_NO_UTF_CHECK : 0, match.data, nullptr);
     if (rc == PCRE2_ERROR_NOMATCH) break;
     if (rc < 0) return false;  // a limit was hit: no trustworthy collection
     const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(match.data);
@@ -227,8 +238,24 @@ std::string RegexMatcher::Replace(const std::string& replacement) const {
 int RegexMatcher::MatchCount() const { return static_cast<int>(lastMatches_.size()); }
 
 int RegexMatcher::GbkOffset(std::size_t units) const {
-  return static_cast<int>(
-      platform::Utf16ToGbk(std::u16string_view(lastSubject_).substr(0, units)).size());
+  if (gbkOffsets_.empty()) {
+    // The GBK form is converted once and walked beside the units: a character comes out as
+    // a lead byte 0x81-0xFE and its trail byte, or as one byte ("?" for any character GBK
+    // lacks, a surrogate pair included). A prefix that ends inside a pair ends in "?".
+    const std::u16string& s = lastSubject_;
+    const std::string gbk = platform::Utf16ToGbk(s);
+    gbkOffsets_.resize(s.size() + 1);
+    std::size_t byte = 0;
+    for (std::size_t i = 0; i < s.size();) {
+      const std::size_t n = CharUnits(s, i);
+      gbkOffsets_[i] = static_cast<int>(byte);
+      if (n == 2) gbkOffsets_[i + 1] = static_cast<int>(byte + 1);
+      byte += byte < gbk.size() ? platform::GbkCharLength(gbk, byte) : 1;
+      i += n;
+    }
+    gbkOffsets_[s.size()] = static_cast<int>(byte);
+  }
+  return gbkOffsets_[units];
 }
 
 std::string RegexMatcher::MatchText(int i, int* position) const {

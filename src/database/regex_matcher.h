@@ -60,6 +60,9 @@ class RegexMatcher {
   bool hasMatches_ = false;
   std::vector<Match> lastMatches_;
   std::u16string lastSubject_;
+  // The GBK byte offset of every UTF-16 unit of the last subject and of its end, worked out
+  // once when a position is first asked for.
+  mutable std::vector<int> gbkOffsets_;
 };
 
 // Collects every piece of `subject` between `left` and `right` (letters compared without

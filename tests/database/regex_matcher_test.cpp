@@ -63,6 +63,63 @@ TEST(RegexMatcherTest, MatchesAndTheirGbkPositions) {
   }
 }
 
+// A long subject of repeated pieces holding double-byte characters, a byte GBK lacks
+// (which becomes "?") and line breaks: every match, its group, its position and the
+// replacement must repeat with the pieces, to the last empty match at the very end.
+TEST(RegexMatcherTest, GlobalMatchingOverALongSubject) {
+  // Characters a 中 1 2 ? CR LF 文 3 at GBK bytes 0 1 3 4 5 6 7 8 10; 11 bytes a piece.
+  const std::string piece = G("a中12") + "\xFF" + G("\r\n文3");
+  constexpr std::size_t kPieceBytes = 11;
+  constexpr std::size_t kPieces = 400;
+  std::string subject;
+  for (std::size_t k = 0; k < kPieces; ++k) subject += piece;
+
+  struct Case {
+    const char* name;
+    std::string pattern;
+    std::vector<Found> perPiece;  // UTF-8 texts, positions within the piece
+    std::vector<Found> atTheEnd;  // positions from the end of the subject
+    std::string replacement, replacedPiece, replacedEnd;
+  };
+  const std::vector<Case> cases = {
+      {"empty matches between and after digits",
+       "(\\d*)",
+       {{"", 0}, {"", 1}, {"12", 3}, {"", 5}, {"", 6}, {"", 7}, {"", 8}, {"3", 10}},
+       {{"", 0}},
+       "<$1>",
+       "<>a<>中<12><>?<>\r<>\n<>文<3>",
+       "<>"},
+      {"double-byte characters only",
+       "([中文])",
+       {{"中", 1}, {"文", 8}},
+       {},
+       "[$1]",
+       "a[中]12?\r\n[文]3",
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    db::RegexMatcher m;
+    ASSERT_TRUE(m.Execute(G(c.pattern), subject));
+    const std::size_t perPiece = c.perPiece.size();
+    ASSERT_EQ(m.MatchCount(), static_cast<int>(kPieces * perPiece + c.atTheEnd.size()));
+    for (int i = 1; i <= m.MatchCount(); ++i) {
+      const std::size_t n = static_cast<std::size_t>(i - 1);
+      const std::size_t k = n / perPiece;
+      const Found& f = k < kPieces ? c.perPiece[n % perPiece] : c.atTheEnd[n - kPieces * perPiece];
+      const int expected = static_cast<int>(k * kPieceBytes) + f.position;
+      int position = -99, groupPosition = -99;
+      ASSERT_EQ(m.MatchText(i, &position), G(f.text)) << "match " << i;
+      ASSERT_EQ(position, expected) << "match " << i;
+      ASSERT_EQ(m.SubMatchText(i, 1, &groupPosition), G(f.text)) << "match " << i;
+      ASSERT_EQ(groupPosition, expected) << "match " << i;
+    }
+    std::string replaced;
+    for (std::size_t k = 0; k < kPieces; ++k) replaced += G(c.replacedPiece);
+    EXPECT_EQ(m.Replace(c.replacement), replaced + c.replacedEnd);
+  }
+}
+
 TEST(RegexMatcherTest, SubMatchesIncludingAGroupThatTookNoPart) {
   db::RegexMatcher m;
   ASSERT_TRUE(m.Execute("(x)|(y)", "ayx"));
