@@ -100,6 +100,7 @@ void RegexMatcher::Init() {
   hasPattern_ = false;
   hasMatches_ = false;
   lastMatches_.clear();
+  groupCount_ = 0;
   lastSubject_.clear();
   gbkOffsets_.clear();
 }
@@ -113,6 +114,7 @@ bool RegexMatcher::Execute(const std::string& pattern, const std::string& subjec
   regExpObject_.reset();
   hasMatches_ = false;
   lastMatches_.clear();
+  groupCount_ = 0;
 
   const std::string written =
       substituteQuotes ? ReplaceBatch(pattern, std::nullopt, 1, true, QuotePlaceholder, "\"")
@@ -143,7 +145,7 @@ bool RegexMatcher::Execute(const std::string& pattern, const std::string& subjec
   pcre2_pattern_info(compiled->code, PCRE2_INFO_CAPTURECOUNT, &groupCount);
   MatchData match(compiled->code);
   if (!match.data) return false;
-  std::vector<Match> found;
+  std::vector<Span> found;
   const std::size_t length = lastSubject_.size();
   std::size_t offset = 0;
   while (offset <= length) {
@@ -156,16 +158,13 @@ bool RegexMatcher::Execute(const std::string& pattern, const std::string& subjec
     if (rc == PCRE2_ERROR_NOMATCH) break;
     if (rc < 0) return false;  // a limit was hit: no trustworthy collection
     const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(match.data);
-    Match m;
-    m.start = ovector[0];
-    m.end = ovector[1];
-    m.groups.resize(groupCount, {kUnset, kUnset});
-    for (uint32_t g = 1; g <= groupCount && static_cast<int>(g) < rc; ++g) {
-      if (ovector[2 * g] != PCRE2_UNSET) m.groups[g - 1] = {ovector[2 * g], ovector[2 * g + 1]};
+    const Span last{ovector[0], ovector[1]};
+    found.push_back(last);
+    for (uint32_t g = 1; g <= groupCount; ++g) {
+      const bool set = static_cast<int>(g) < rc && ovector[2 * g] != PCRE2_UNSET;
+      found.push_back(set ? Span{ovector[2 * g], ovector[2 * g + 1]} : Span{kUnset, kUnset});
     }
-    found.push_back(std::move(m));
     if (!global) break;
-    const Match& last = found.back();
     // An empty match would be found again at the same place: go on one character later.
     offset =
         last.end > last.start
@@ -173,6 +172,7 @@ bool RegexMatcher::Execute(const std::string& pattern, const std::string& subjec
             : (last.start < length ? last.start + CharUnits(lastSubject_, last.start) : length + 1);
   }
   lastMatches_ = std::move(found);
+  groupCount_ = groupCount;
   hasMatches_ = true;
   return true;
 }
@@ -189,7 +189,9 @@ std::string RegexMatcher::Replace(const std::string& replacement) const {
   const std::u16string& s = lastSubject_;
   std::u16string out;
   std::size_t copied = 0;
-  for (const Match& m : lastMatches_) {
+  for (std::size_t k = 0, n = static_cast<std::size_t>(MatchCount()); k < n; ++k) {
+    const Span& m = MatchSpans(k)[0];
+    const Span* groups = MatchSpans(k) + 1;
     out.append(s, copied, m.start - copied);
     for (std::size_t i = 0; i < with.size();) {
       if (with[i] != u'$' || i + 1 >= with.size()) {
@@ -214,16 +216,16 @@ std::string RegexMatcher::Replace(const std::string& replacement) const {
         std::size_t group = 0, used = 0;
         if (i + 2 < with.size() && IsDigit(with[i + 2])) {
           const std::size_t two = (d - u'0') * 10 + (with[i + 2] - u'0');
-          if (two >= 1 && two <= m.groups.size()) group = two, used = 3;
+          if (two >= 1 && two <= groupCount_) group = two, used = 3;
         }
-        if (used == 0 && d != u'0' && static_cast<std::size_t>(d - u'0') <= m.groups.size())
+        if (used == 0 && d != u'0' && static_cast<std::size_t>(d - u'0') <= groupCount_)
           group = d - u'0', used = 2;
         if (used == 0) {
           out += with[i++];
           continue;
         }
-        const auto& g = m.groups[group - 1];
-        if (g.first != kUnset) out.append(s, g.first, g.second - g.first);
+        const Span& g = groups[group - 1];
+        if (g.start != kUnset) out.append(s, g.start, g.end - g.start);
         i += used;
       } else {
         out += with[i++];
@@ -235,7 +237,9 @@ std::string RegexMatcher::Replace(const std::string& replacement) const {
   return platform::Utf16ToGbk(out);
 }
 
-int RegexMatcher::MatchCount() const { return static_cast<int>(lastMatches_.size()); }
+int RegexMatcher::MatchCount() const {
+  return static_cast<int>(lastMatches_.size() / (groupCount_ + 1));
+}
 
 int RegexMatcher::GbkOffset(std::size_t units) const {
   if (gbkOffsets_.empty()) {
@@ -261,7 +265,7 @@ int RegexMatcher::GbkOffset(std::size_t units) const {
 std::string RegexMatcher::MatchText(int i, int* position) const {
   if (position) *position = -2;
   if (i < 1 || i > MatchCount()) return {};
-  const Match& m = lastMatches_[static_cast<std::size_t>(i - 1)];
+  const Span& m = MatchSpans(static_cast<std::size_t>(i - 1))[0];
   if (position) *position = GbkOffset(m.start);
   return platform::Utf16ToGbk(std::u16string_view(lastSubject_).substr(m.start, m.end - m.start));
 }
@@ -269,17 +273,15 @@ std::string RegexMatcher::MatchText(int i, int* position) const {
 std::string RegexMatcher::SubMatchText(int i, int j, int* position) const {
   if (position) *position = -2;
   if (i < 1 || i > MatchCount()) return {};
-  const Match& m = lastMatches_[static_cast<std::size_t>(i - 1)];
-  if (j < 1 || static_cast<std::size_t>(j) > m.groups.size()) return {};
-  const auto& g = m.groups[static_cast<std::size_t>(j - 1)];
-  if (g.first == kUnset) return {};
-  if (position) *position = GbkOffset(g.first);
-  return platform::Utf16ToGbk(
-      std::u16string_view(lastSubject_).substr(g.first, g.second - g.first));
+  if (j < 1 || static_cast<std::size_t>(j) > groupCount_) return {};
+  const Span& g = MatchSpans(static_cast<std::size_t>(i - 1))[j];
+  if (g.start == kUnset) return {};
+  if (position) *position = GbkOffset(g.start);
+  return platform::Utf16ToGbk(std::u16string_view(lastSubject_).substr(g.start, g.end - g.start));
 }
 
 int RegexMatcher::SubMatchCount() const {
-  return lastMatches_.empty() ? 0 : static_cast<int>(lastMatches_.front().groups.size());
+  return lastMatches_.empty() ? 0 : static_cast<int>(groupCount_);
 }
 
 int ExtractBetween(const std::string& subject, const std::string& left, const std::string& right,

@@ -45,20 +45,25 @@ class RegexMatcher {
 
  private:
   struct Compiled;
-  struct Match {
-    std::size_t start = 0;  // UTF-16 units
+  // Start and end in UTF-16 units; a group that took no part holds npos in both.
+  struct Span {
+    std::size_t start = 0;
     std::size_t end = 0;
-    // Start and end of every capture group; unset groups hold npos.
-    std::vector<std::pair<std::size_t, std::size_t>> groups;
   };
 
   int GbkOffset(std::size_t units) const;
+  // Match i (0-based) followed by its groupCount_ groups.
+  const Span* MatchSpans(std::size_t i) const {
+    return lastMatches_.data() + i * (groupCount_ + 1);
+  }
 
   std::shared_ptr<const Compiled> regExpObject_;  // shared by clones, like the engine object
   std::u16string pattern_;
   bool hasPattern_ = false;
   bool hasMatches_ = false;
-  std::vector<Match> lastMatches_;
+  // Every match with its groups, one after another: one array however many matches.
+  std::vector<Span> lastMatches_;
+  std::size_t groupCount_ = 0;
   std::u16string lastSubject_;
   // The GBK byte offset of every UTF-16 unit of the last subject and of its end, worked out
   // once when a position is first asked for.
