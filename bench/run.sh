@@ -26,6 +26,7 @@ run() {
 
 echo "Running the benchmarks (a few minutes; banks are generated on the first run)..." >&2
 run 'BM_(Discovery|Loading|FacadeWalk|Sheet|Editor|Export)'
+run 'BM_RegexGlobal'
 # The practice window in a process of its own per size, so that its peak memory is its own.
 for n in 1000 20000 100000; do
   run "BM_Practice(Open|TurnPages)/$n\$"
@@ -74,4 +75,5 @@ END {
   for (i = 2; i <= 3; ++i) row("editor: search (Title LIKE)", "BM_EditorSearch", "BM_EditorSearchFloor", s2[i], "linear")
   row("export .csv (rows)", "BM_ExportCsv", "BM_ExportCsvFloor", 100000, "")
   row("export .xls (rows, sheet limit)", "BM_ExportXls", "BM_ExportXlsFloor", 65535, "")
+  for (i = 64; i <= 1024; i *= 4) row("regex: global match (KB subject)", "BM_RegexGlobal", "", i, "linear")
 }' "$out/results"
