@@ -67,8 +67,6 @@ int CompareTexts(const std::string& a, const std::string& b) {
   return 0;
 }
 
-void PumpMessages() { platform::DispatchPendingMessages(); }
-
 void ReverseTextArray(std::vector<std::string>& list) {
   const std::size_t n = list.size();
   for (std::size_t i = 0; i < n / 2; ++i) std::swap(list[i], list[n - 1 - i]);
@@ -119,14 +117,14 @@ int FindFiles(const std::string& directory, const std::string& pattern,
   for (const platform::DirectoryEntry& e : entries) {
     if (e.isDirectory || !MatchesWildcard(e.name, pattern)) continue;
     list.push_back(withPath ? d + e.name : e.name);
-    PumpMessages();
+    platform::DispatchPendingMessages();
   }
   if (sort) SortTextArray(list, false, true);
   if (recurse) {
     for (const platform::DirectoryEntry& e : entries) {
       if (!e.isDirectory) continue;
       FindFiles(d + e.name, pattern, list, withPath, sort, true);
-      PumpMessages();
+      platform::DispatchPendingMessages();
     }
   }
   return static_cast<int>(list.size());

@@ -20,7 +20,6 @@ int FindFiles(const std::string& directory, const std::string& pattern,
 void SortTextArray(std::vector<std::string>& list, bool descending = false,
                    bool caseSensitive = true);
 void ReverseTextArray(std::vector<std::string>& list);
-void PumpMessages();
 
 // Whether `name` matches the wildcard `pattern`, ignoring the letter case of ASCII letters.
 bool MatchesWildcard(const std::string& name, const std::string& pattern);

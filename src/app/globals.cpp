@@ -66,6 +66,15 @@ void FreeGlobals() {
   UserNumber.clear();
   UserIdentity.clear();
   RunDirectory.clear();
+  LayoutCount = 0;
+  RandomOrder = 0;
+  CurrentQuestion = 0;
+  CurrentPage = 0;
+  PageCount = 0;
+  TimeLimitSeconds = 0;
+  HoursLeft = 0;
+  MinutesLeft = 0;
+  SecondsLeft = 0;
 }
 
 void OnProgramExit() {

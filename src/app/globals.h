@@ -69,7 +69,7 @@ extern std::int32_t SecondsLeft;
 // CreateGlobals, then the database layer's connectors.
 void SetUpGlobals();
 void CreateGlobals();
-// Releases every global in its fixed order; the text globals become "".
+// Releases every global in its fixed order; the text globals become "", the numbers 0.
 void FreeGlobals();
 // The exit routine: FreeGlobals, then the connectors. No connection is closed.
 void OnProgramExit();

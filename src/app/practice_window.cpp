@@ -52,6 +52,11 @@ std::int32_t LabelCount() {
 
 std::string SlotName(int slot) { return "编号标签" + std::to_string(slot + 1); }
 
+// Pages of kLabelsPerPage labels; a whole page of labels still opens a further, empty page.
+std::int32_t PagesFor(std::int32_t labels) {
+  return (labels - labels % kLabelsPerPage) / kLabelsPerPage + 1;
+}
+
 void ApplyLook(Window& window, WindowState& state, int slot, const NumberLabel& look) {
   NumberLabel& now = state.slotLook[slot];
   const std::string name = SlotName(slot);
@@ -95,7 +100,7 @@ void BuildNumberLabels(Window& window) {
   model.backColour = window.BackColour(kModel);
   NumberLabels->assign(static_cast<std::size_t>(n), model);
   CurrentPage = 1;
-  PageCount = (n - n % kLabelsPerPage) / kLabelsPerPage + 1;
+  PageCount = PagesFor(n);
 
   WindowState& state = StateOf(window);
   const int slots = std::min<std::int32_t>(n, kLabelsPerPage);
@@ -250,8 +255,7 @@ void OnPreviousPageClicked(Window& window) {
 }
 
 void OnNextPageClicked(Window& window) {
-  const std::int32_t m = LabelCount();
-  if (CurrentPage + 1 <= (m - m % kLabelsPerPage) / kLabelsPerPage + 1) {
+  if (CurrentPage + 1 <= PagesFor(LabelCount())) {
     ++CurrentPage;
     DrawPage(window);
   } else {
@@ -326,7 +330,7 @@ void ReadQuestion(std::int32_t k, std::string& Title, std::string& Tmnr, std::st
 }
 
 std::string NumberLabelControlName(std::int32_t k) {
-  return "编号标签" + std::to_string((k - 1) % practice::kLabelsPerPage + 1);
+  return practice::SlotName((k - 1) % practice::kLabelsPerPage);
 }
 
 std::string AdministratorUserNumber() {

@@ -26,7 +26,6 @@ class AppWindowsTest : public ::testing::Test {
       return static_cast<int>(platform::kAnswerOk);
     });
     app::SetUpGlobals();
-    app::RandomOrder = 0;
   }
   void TearDown() override {
     // Closing the bank-choice window ends the program with code 0 (-1: it was not open).

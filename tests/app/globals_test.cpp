@@ -5,19 +5,40 @@
 
 namespace {
 
-TEST(Globals, StartAndExitWithNothingLoaded) {
+// A second start in the same process (as every test fixture makes) must find nothing of
+// the first one: the exit routine releases the containers and resets every value.
+TEST(Globals, ExitLeavesNothingForTheNextStart) {
   app::SetUpGlobals();
-  ASSERT_NE(app::BankList, nullptr);
-  ASSERT_NE(app::Questions, nullptr);
-  ASSERT_NE(db::SharedSqliteRecordset, nullptr);
-  EXPECT_TRUE(app::Questions->empty());
-  EXPECT_EQ(app::RunDirectory, "");
+  app::Questions->push_back({});
+  app::BankList->push_back({"a.db", "A"});
   app::UserNumber = "806402";
+  app::UserIdentity = "X";
+  app::RunDirectory = "/tmp";
+  app::ShownCorrectAnswer = "A";
+  app::ShownQuestionId = "1";
+  app::ShownQuestionType = "0";
+  std::int32_t* const numbers[] = {&app::LayoutCount,      &app::RandomOrder, &app::CurrentQuestion,
+                                   &app::CurrentPage,      &app::PageCount,   &app::TimeLimitSeconds,
+                                   &app::HoursLeft,        &app::MinutesLeft, &app::SecondsLeft};
+  for (std::int32_t* n : numbers) *n = 7;
   app::OnProgramExit();
+
   EXPECT_EQ(app::Questions, nullptr);
+  EXPECT_EQ(app::BankList, nullptr);
   EXPECT_EQ(app::SharedConnection, nullptr);
+  EXPECT_EQ(app::SharedRecordset, nullptr);
   EXPECT_EQ(db::SharedSqliteDatabase, nullptr);
-  EXPECT_EQ(app::UserNumber, "");
+  for (const std::string* text : {&app::UserNumber, &app::UserIdentity, &app::RunDirectory,
+                                  &app::ShownCorrectAnswer, &app::ShownQuestionId,
+                                  &app::ShownQuestionType}) {
+    EXPECT_EQ(*text, "");
+  }
+  for (std::int32_t* n : numbers) EXPECT_EQ(*n, 0);
+
+  app::SetUpGlobals();
+  EXPECT_TRUE(app::Questions->empty());
+  EXPECT_TRUE(app::BankList->empty());
+  app::OnProgramExit();
 }
 
 }  // namespace
