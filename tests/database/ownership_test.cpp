@@ -111,7 +111,7 @@ TEST_F(OwnershipTest, ClonedCursorsShareTheirStatement) {
 TEST_F(OwnershipTest, OpenInAMissingFolderKeepsTheLibraryError) {
   const std::string path = dir.File("nodir/x.db");
   EXPECT_FALSE(connection.Open(path, db::DbKindSqlite));
-  struct stat st{};
+  struct stat st {};
   EXPECT_NE(stat(path.c_str(), &st), 0);
   EXPECT_EQ(connection.ErrorText(), "unable to open database file");
   EXPECT_EQ(db::SharedSqliteDatabase->ErrorCode(), SQLITE_CANTOPEN);

@@ -112,21 +112,23 @@ TEST_F(RecordsetBuildersTest, BuildersRunOneStatementOnly) {
   const Case cases[] = {
       {"ClearTable", [&] { return connection.ClearTable("w" + hidden); }},
       {"DropTable", [&] { return connection.DropTable("w" + hidden); }},
-      {"CreateTable", [&] { return connection.CreateTable("n (a)" + hidden + "; CREATE TABLE m"); }},
+      {"CreateTable",
+       [&] { return connection.CreateTable("n (a)" + hidden + "; CREATE TABLE m"); }},
       {"AddColumn", [&] { return connection.AddColumn("w", "c TEXT" + hidden + "; --"); }},
       {"UpdateWhere", [&] { return recordset.UpdateWhere("w", "a='2'", "1)" + hidden + "; --"); }},
-      {"DeleteWhere",
-       [&] { return recordset.DeleteWhere("w", "1)" + hidden + "; SELECT (1"); }},
+      {"DeleteWhere", [&] { return recordset.DeleteWhere("w", "1)" + hidden + "; SELECT (1"); }},
       {"back-end ClearTable", [&] { return database.ClearTable("w" + hidden); }},
       {"back-end RenameTable", [&] { return database.RenameTable("w", "w2" + hidden); }},
-      {"back-end CreateIndex", [&] { return database.CreateIndex("w", "a)" + hidden + "; --", "i"); }},
+      {"back-end CreateIndex",
+       [&] { return database.CreateIndex("w", "a)" + hidden + "; --", "i"); }},
       {"back-end CreateView", [&] { return database.CreateView("v", "SELECT 1" + hidden); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(connection.Execute("DROP TABLE IF EXISTS w; DROP TABLE IF EXISTS victim;"
-                                   "CREATE TABLE w (a); INSERT INTO w VALUES ('1');"
-                                   "CREATE TABLE victim (x)"));
+    ASSERT_TRUE(
+        connection.Execute("DROP TABLE IF EXISTS w; DROP TABLE IF EXISTS victim;"
+                           "CREATE TABLE w (a); INSERT INTO w VALUES ('1');"
+                           "CREATE TABLE victim (x)"));
     statements.clear();
     EXPECT_FALSE(c.build());
     EXPECT_TRUE(statements.empty()) << statements.front();

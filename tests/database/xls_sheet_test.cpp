@@ -113,7 +113,7 @@ TEST_F(XlsSheetTest, SavingReplacesLinksAndLeavesWhatTheyNameAlone) {
               0);
     db::XlsSheet sheet;
     ASSERT_TRUE(c.toFile ? sheet.SaveToFile(out) : sheet.SaveTable(TableOf({{"a"}}), out));
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(lstat(out.c_str(), &st), 0);
     EXPECT_TRUE(S_ISREG(st.st_mode));
     EXPECT_EQ(st.st_nlink, 1u);
