@@ -63,9 +63,11 @@ class SharedHandle {
     }
     T* handle;
   };
+  // The open handles and their owners; never destroyed, so holders that outlive the other
+  // static objects can still end their handles.
   static std::unordered_map<const T*, std::weak_ptr<Owner>>& Live() {
-    static std::unordered_map<const T*, std::weak_ptr<Owner>> live;
-    return live;
+    static auto* live = new std::unordered_map<const T*, std::weak_ptr<Owner>>();
+    return *live;
   }
 
   std::shared_ptr<Owner> owner_;
