@@ -32,8 +32,8 @@ void Release(Connector*& connector) {
 }  // namespace
 
 void DestroyConnectors() {
-  // Destroy never closes a connection or finalizes a statement: the bank opened last stays
-  // open until the process ends.
+  // Destroy never closes a connection or finalizes a statement; the bank opened last is
+  // released with the last object that holds it.
   Release(SharedSqliteRecordset);
   Release(SharedSqliteDatabase);
   Release(SharedMysqlRecordset);

@@ -1,22 +1,18 @@
 #include "database/db_connection.h"
 
-#include <cstdio>
 #include <vector>
 
+#include "database/backend.h"
 #include "database/db_kind.h"
 #include "database/db_recordset.h"
 #include "database/dispatch.h"
-#include "database/mysql_database.h"
-#include "database/sqlite_database.h"
+#include "database/handles.h"
 #include "database/xls_sheet.h"
 #include "platform/core/files.h"
 #include "platform/core/text.h"
 
 namespace db {
 namespace {
-
-bool UsesSqlite() { return DbKind == DbKindSqlite && SharedSqliteDatabase; }
-bool UsesMysql() { return DbKind == DbKindMysql && SharedMysqlDatabase; }
 
 // Every connection exports through the one shared cursor, so one export at a time in the
 // whole process: a window handler run inside an export cannot start another.
@@ -47,47 +43,23 @@ bool DbConnection::Open(const std::string& host, const std::string& user,
                         const std::string& charset, int kind) {
   DbKind = kind;
   const std::string cs = charset.empty() ? std::string("GBK") : charset;
-  if (kind == DbKindMysql && SharedMysqlDatabase) {
-    SharedMysqlDatabase->Close();
-    return SharedMysqlDatabase->Connect(host, database, user, password, 3306, cs);
-  }
-  if (kind == DbKindSqlite && SharedSqliteDatabase) {
-    SharedSqliteDatabase->Close();
-    return SharedSqliteDatabase->Open(database, true, password, 1);
-  }
-  return false;
+  return SelectedBackend().Open(host, user, password, database, cs);
 }
 
 bool DbConnection::Execute(const std::string& statement) {
-  if (DbKind == DbKindSqlite && SharedSqliteDatabase)
-    return SharedSqliteDatabase->Execute(statement);
-  if (DbKind == DbKindMysql && SharedMysqlDatabase) return SharedMysqlDatabase->Execute(statement);
-  return false;
+  return SelectedBackend().Execute(statement);
 }
 
-void DbConnection::Close() {
-  if (DbKind == DbKindSqlite && SharedSqliteDatabase) SharedSqliteDatabase->Close();
-  if (DbKind == DbKindMysql && SharedMysqlDatabase) SharedMysqlDatabase->Close();
-}
+void DbConnection::Close() { SelectedBackend().Close(); }
 
 bool DbConnection::CreateTable(const std::string& table) {
-  if (UsesSqlite())
-    return SharedSqliteDatabase->Execute("CREATE TABLE " + table + " ( id INTEGER PRIMARY KEY )");
-  if (UsesMysql())
-    return SharedMysqlDatabase->Execute(
-        "CREATE TABLE `" + table +
-        "` (`id` bigint( 20 ) NOT NULL AUTO_INCREMENT  , PRIMARY KEY ( `id` )) ENGINE = InnoDB;");
-  return false;
+  return SelectedBackend().CreateTable(table);
 }
 
 bool DbConnection::AddColumn(const std::string& table, const std::string& column,
                              const std::string&, int) {
   // Every added column is a short text, whatever the caller asked for.
-  if (UsesSqlite())
-    return SharedSqliteDatabase->Execute("alter table " + table + " add " + column + " TEXT(50)");
-  if (UsesMysql())
-    return SharedMysqlDatabase->Execute("alter table " + table + " add " + column + " varchar(50)");
-  return false;
+  return SelectedBackend().AddColumn(table, column);
 }
 
 bool DbConnection::Export(const std::string& sql, const std::string& file,
@@ -103,15 +75,15 @@ bool DbConnection::Export(const std::string& sql, const std::string& file,
   std::string joint = separator;
   if (csv || joint.empty()) joint = " , ";
   const char* lineEnd = csv ? "\r\n" : "\r\n\r\n";
-  std::FILE* output = nullptr;
-  if (csv || txt) output = std::fopen(platform::NativePath(file).c_str(), "w+b");
+  OutputFile output;
+  if (csv || txt) output = OutputFile::Truncate(platform::NativePath(file));
 
   DbRecordset recordset;
   recordset.Query(sql, 1);
   const int rowCount = recordset.RowCount();
   const int columnCount = recordset.ColumnCount();
   if (rowCount < 1) {
-    if (output) std::fclose(output);
+    output.Close();
     return false;
   }
 
@@ -126,7 +98,7 @@ bool DbConnection::Export(const std::string& sql, const std::string& file,
   }
 
   // A text file counts as written only when every line and the close went through.
-  bool written = output != nullptr;
+  bool written = output.IsOpen();
   recordset.First();
   for (int j = 1; j <= rowCount; ++j) {
     SheetRow& row = table.Rows[static_cast<std::size_t>(j)];
@@ -144,65 +116,34 @@ bool DbConnection::Export(const std::string& sql, const std::string& file,
     }
     if (csv || txt) {
       line += lineEnd;
-      written =
-          output && std::fwrite(line.data(), 1, line.size(), output) == line.size() && written;
+      written = output.Write(line.data(), line.size()) && written;
     }
     recordset.Next();
   }
   recordset.Close();
 
   if (xls) return sheet_.ExportTable(table, file);
-  if (output) written = std::fclose(output) == 0 && written;
-  return written;
+  return output.Close() && written;
 }
 
-bool DbConnection::Commit() {
-  if (UsesSqlite()) return SharedSqliteDatabase->Commit();
-  if (UsesMysql()) return SharedMysqlDatabase->Commit();
-  return false;
-}
+bool DbConnection::Commit() { return SelectedBackend().Commit(); }
 
-bool DbConnection::Rollback() {
-  if (UsesSqlite()) return SharedSqliteDatabase->Rollback();
-  if (UsesMysql()) return SharedMysqlDatabase->Rollback();
-  return false;
-}
+bool DbConnection::Rollback() { return SelectedBackend().Rollback(); }
 
-bool DbConnection::BeginTransaction() {
-  if (UsesSqlite()) return SharedSqliteDatabase->BeginTransaction();
-  if (UsesMysql()) return SharedMysqlDatabase->BeginTransaction();
-  return false;
-}
+bool DbConnection::BeginTransaction() { return SelectedBackend().BeginTransaction(); }
 
-std::string DbConnection::ErrorText() {
-  if (UsesSqlite()) return SharedSqliteDatabase->ErrorText();
-  if (UsesMysql()) return SharedMysqlDatabase->ErrorText();
-  return {};
-}
+std::string DbConnection::ErrorText() { return SelectedBackend().ErrorText(); }
 
-std::string DbConnection::VersionText() {
-  if (UsesSqlite()) return SharedSqliteDatabase->LibraryVersion();
-  // The client library's version, not the server's.
-  if (UsesMysql()) return SharedMysqlDatabase->VersionText(1);
-  return {};
-}
+std::string DbConnection::VersionText() { return SelectedBackend().VersionText(); }
 
-bool DbConnection::Vacuum() {
-  if (UsesSqlite()) return SharedSqliteDatabase->Vacuum();
-  // MySQL has nothing to compact here.
-  return UsesMysql();
-}
+bool DbConnection::Vacuum() { return SelectedBackend().Vacuum(); }
 
 bool DbConnection::ClearTable(const std::string& table) {
-  if (UsesSqlite()) return SharedSqliteDatabase->ClearTable(table);
-  if (UsesMysql()) return SharedMysqlDatabase->ClearTable(table);
-  return false;
+  return SelectedBackend().ClearTable(table);
 }
 
 bool DbConnection::DropTable(const std::string& table) {
-  if (UsesSqlite()) return SharedSqliteDatabase->DropTable(table);
-  if (UsesMysql()) return SharedMysqlDatabase->DropTable(table);
-  return false;
+  return SelectedBackend().DropTable(table);
 }
 
 std::string FileExtension(const std::string& path) {

@@ -22,7 +22,8 @@ extern MysqlRecordset* SharedMysqlRecordset;
 extern MysqlDatabase* SharedMysqlDatabase;
 
 // Creates the four connector objects (once, at start-up) and destroys them (at exit).
-// Destroying them closes no connection and finalizes no statement.
+// Their destroy operations close no connection and finalize no statement; a connection or
+// statement that nothing holds any more is released with its last holder.
 void CreateConnectors();
 void DestroyConnectors();
 

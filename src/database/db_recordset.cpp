@@ -1,110 +1,51 @@
 #include "database/db_recordset.h"
 
-#include "database/db_kind.h"
-#include "database/mysql_database.h"
-#include "database/mysql_recordset.h"
-#include "database/sqlite_database.h"
-#include "database/sqlite_recordset.h"
+#include "database/backend.h"
 
 namespace db {
-namespace {
-
-bool UsesSqlite() { return DbKind == DbKindSqlite && SharedSqliteRecordset && SharedSqliteDatabase; }
-bool UsesMysql() { return DbKind == DbKindMysql && SharedMysqlRecordset && SharedMysqlDatabase; }
-
-}  // namespace
 
 void DbRecordset::Destroy() {}
 
 DbRecordset DbRecordset::Clone() const { return DbRecordset(); }
 
-bool DbRecordset::Attach(const DbConnection&) {
-  if (UsesSqlite()) return SharedSqliteRecordset->Attach(*SharedSqliteDatabase);
-  if (UsesMysql()) return SharedMysqlRecordset->Attach(*SharedMysqlDatabase);
-  return false;
-}
+bool DbRecordset::Attach(const DbConnection&) { return SelectedBackend().Attach(); }
 
 bool DbRecordset::Query(const std::string& text, int mode) {
-  if (UsesSqlite()) return SharedSqliteRecordset->Query(text, mode);
-  if (UsesMysql()) return SharedMysqlRecordset->Query(text, mode);
-  return false;
+  return SelectedBackend().Query(text, mode);
 }
 
 bool DbRecordset::DeleteWhere(const std::string& table, const std::string& condition) {
-  const std::string sql = "DELETE FROM " + table + " WHERE (" + condition + ")";
-  if (UsesSqlite()) return SharedSqliteDatabase->Execute(sql);
-  if (UsesMysql()) return SharedMysqlDatabase->Execute(sql);
-  return false;
+  return SelectedBackend().ExecuteSingle("DELETE FROM " + table + " WHERE (" + condition + ")");
 }
 
-bool DbRecordset::First() {
-  if (UsesSqlite()) return SharedSqliteRecordset->First();
-  if (UsesMysql()) return SharedMysqlRecordset->First();
-  return false;
-}
+bool DbRecordset::First() { return SelectedBackend().First(); }
 
-bool DbRecordset::Last() {
-  if (UsesSqlite()) return SharedSqliteRecordset->Last();
-  if (UsesMysql()) return SharedMysqlRecordset->Last();
-  return false;
-}
+bool DbRecordset::Last() { return SelectedBackend().Last(); }
 
-int DbRecordset::RowCount() {
-  if (UsesSqlite()) return SharedSqliteRecordset->RowCount();
-  if (UsesMysql()) return static_cast<int>(SharedMysqlRecordset->RowCount());
-  return 0;
-}
+int DbRecordset::RowCount() { return SelectedBackend().RowCount(); }
 
-bool DbRecordset::Next() {
-  if (UsesSqlite()) return SharedSqliteRecordset->Next();
-  if (UsesMysql()) return SharedMysqlRecordset->Next();
-  return false;
-}
+bool DbRecordset::Next() { return SelectedBackend().Next(); }
 
 bool DbRecordset::ReadText(const std::string& column, std::string& text) {
-  if (UsesSqlite()) return SharedSqliteRecordset->ReadText(column, text);
-  if (UsesMysql()) return SharedMysqlRecordset->ReadText(column, text);
-  return false;
+  return SelectedBackend().ReadText(column, text);
 }
 
-void DbRecordset::Close() {
-  if (UsesSqlite()) SharedSqliteRecordset->Close();
-  if (UsesMysql()) SharedMysqlRecordset->Close();
-}
+void DbRecordset::Close() { SelectedBackend().CloseResult(); }
 
 int DbRecordset::ColumnIndex(const std::string& column) {
-  if (UsesSqlite()) return SharedSqliteRecordset->ColumnIndex(column);
-  if (UsesMysql()) return SharedMysqlRecordset->ColumnIndex(column);
-  return 0;
+  return SelectedBackend().ColumnIndex(column);
 }
 
-std::string DbRecordset::ColumnName(int column) {
-  if (UsesSqlite()) return SharedSqliteRecordset->ColumnName(column);
-  if (UsesMysql()) return SharedMysqlRecordset->ColumnName(column);
-  return {};
-}
+std::string DbRecordset::ColumnName(int column) { return SelectedBackend().ColumnName(column); }
 
-int DbRecordset::ColumnCount() {
-  if (UsesSqlite()) return SharedSqliteRecordset->ColumnCount();
-  if (UsesMysql()) return SharedMysqlRecordset->ColumnCount();
-  return 0;
-}
+int DbRecordset::ColumnCount() { return SelectedBackend().ColumnCount(); }
 
 bool DbRecordset::Exists(const std::string& table, const std::string& condition) {
-  const std::string sql = "SELECT * FROM " + table + " WHERE " + condition;
-  if (UsesSqlite()) {
-    SharedSqliteRecordset->Query(sql, 1);
-    const int n = SharedSqliteRecordset->RowCount();
-    SharedSqliteRecordset->Close();
-    return n > 0;
-  }
-  if (UsesMysql()) {
-    SharedMysqlRecordset->Query(sql);
-    const auto n = SharedMysqlRecordset->RowCount();
-    SharedMysqlRecordset->Close();
-    return n > 0;
-  }
-  return false;
+  Backend& backend = SelectedBackend();
+  backend.Query("SELECT * FROM " + table + " WHERE " + condition, 1);
+  const int n = backend.RowCount();
+  backend.CloseResult();
+  return n > 0;
 }
 
 }  // namespace db

@@ -1,6 +1,7 @@
 // Typed readers and statement builders of the recordset facade.
 #include <vector>
 
+#include "database/backend.h"
 #include "database/db_kind.h"
 #include "database/db_recordset.h"
 #include "database/mysql_database.h"
@@ -10,17 +11,6 @@
 
 namespace db {
 namespace {
-
-bool UsesSqlite() {
-  return DbKind == DbKindSqlite && SharedSqliteRecordset && SharedSqliteDatabase;
-}
-bool UsesMysql() { return DbKind == DbKindMysql && SharedMysqlRecordset && SharedMysqlDatabase; }
-
-bool ExecuteOnConnection(const std::string& statement) {
-  if (UsesSqlite()) return SharedSqliteDatabase->Execute(statement);
-  if (UsesMysql()) return SharedMysqlDatabase->Execute(statement);
-  return false;
-}
 
 struct Assignment {
   std::string name;
@@ -63,43 +53,30 @@ bool ReadAssignments(const std::string& text, std::vector<Assignment>& pairs) {
 }  // namespace
 
 bool DbRecordset::ReadFloat(const std::string& column, float& value) {
-  if (UsesSqlite()) return SharedSqliteRecordset->ReadFloat(column, value);
-  if (UsesMysql()) return SharedMysqlRecordset->ReadFloat(column, value);
-  return false;
+  return SelectedBackend().ReadFloat(column, value);
 }
 
 bool DbRecordset::ReadBool(const std::string& column, bool& value) {
-  if (UsesSqlite()) return SharedSqliteRecordset->ReadBool(column, value);
-  if (UsesMysql()) return SharedMysqlRecordset->ReadBool(column, value);
-  return false;
+  return SelectedBackend().ReadBool(column, value);
 }
 
 bool DbRecordset::ReadDateTime(const std::string& column, DateTime& value) {
-  if (UsesSqlite()) return SharedSqliteRecordset->ReadDateTime(column, value);
-  if (UsesMysql()) return SharedMysqlRecordset->ReadDateTime(column, value);
-  return false;
+  return SelectedBackend().ReadDateTime(column, value);
 }
 
 bool DbRecordset::ReadDouble(const std::string& column, double& value) {
-  if (UsesSqlite()) return SharedSqliteRecordset->ReadDouble(column, value);
-  if (UsesMysql()) return SharedMysqlRecordset->ReadDouble(column, value);
-  return false;
+  return SelectedBackend().ReadDouble(column, value);
 }
 
 bool DbRecordset::ReadInt64(const std::string& column, std::int64_t& value) {
-  if (UsesSqlite()) return SharedSqliteRecordset->ReadInt64(column, value);
-  if (UsesMysql()) return SharedMysqlRecordset->ReadInt64(column, value);
-  return false;
+  return SelectedBackend().ReadInt64(column, value);
 }
 
 bool DbRecordset::ReadBytes(const std::string& column, ByteSet& value) {
-  if (UsesSqlite()) return SharedSqliteRecordset->ReadBlob(column, value);
-  if (UsesMysql()) return SharedMysqlRecordset->ReadBytes(column, value);
-  return false;
+  return SelectedBackend().ReadBytes(column, value);
 }
 
 bool DbRecordset::AddRecord(const std::string& table, const std::string& assignments) {
-  if (!UsesSqlite() && !UsesMysql()) return false;
   std::vector<Assignment> pairs;
   if (!ReadAssignments(assignments, pairs)) return false;
   std::string columns, values;
@@ -111,20 +88,19 @@ bool DbRecordset::AddRecord(const std::string& table, const std::string& assignm
     columns += pairs[k].name;
     values += "'" + pairs[k].value + "'";
   }
-  return ExecuteOnConnection("INSERT INTO " + table + " (" + columns + ") VALUES (" + values + ")");
+  return SelectedBackend().ExecuteSingle("INSERT INTO " + table + " (" + columns + ") VALUES (" +
+                                         values + ")");
 }
 
 bool DbRecordset::UpdateWhere(const std::string& table, const std::string& assignments,
                               const std::string& condition) {
-  return ExecuteOnConnection("UPDATE " + table + " SET " + assignments + " WHERE (" + condition +
-                             ")");
+  return SelectedBackend().ExecuteSingle("UPDATE " + table + " SET " + assignments + " WHERE (" +
+                                         condition + ")");
 }
 
 bool DbRecordset::WriteValue(const std::string& table, const std::string& column,
                              const std::string& condition, const ByteSet& value) {
-  if (DbKind == DbKindMysql) return WriteValueMysql(table, column, condition, value);
-  if (DbKind == DbKindSqlite) return WriteValueSqlite(table, column, condition, value);
-  return false;
+  return SelectedBackend().WriteValue(table, column, condition, value);
 }
 
 bool DbRecordset::WriteValueMysql(const std::string& table, const std::string& column,
@@ -145,8 +121,9 @@ bool DbRecordset::WriteValueSqlite(const std::string& table, const std::string& 
   if (!SharedSqliteRecordset || !SharedSqliteDatabase) return false;
   // The shared cursor keeps the handle it was attached to; once that connection is closed
   // the handle is gone, and only the open connection's own handle may be used.
-  sqlite3* open = SharedSqliteDatabase->GetHandle();
-  if (!open || SharedSqliteRecordset->Handle() != open) return false;
+  if (!SharedSqliteDatabase->GetHandle() ||
+      !SharedSqliteRecordset->Connection().SameAs(SharedSqliteDatabase->Connection()))
+    return false;
   const std::string statement = !condition.empty()
                                     ? "update " + table + " set " + column + "=? where " + condition
                                     : "insert into " + table + " (" + column + ") values (?)";

@@ -2,17 +2,8 @@
 
 #include <mysql.h>
 
-#include <unordered_set>
-
 namespace db {
 namespace {
-
-// Handles that Close released. Copies of a connection and cursors keep their handle value;
-// this set lets them see that it is gone instead of passing a freed handle to the library.
-std::unordered_set<const MYSQL*>& ClosedHandles() {
-  static std::unordered_set<const MYSQL*> handles;
-  return handles;
-}
 
 std::string CopyText(const char* text) { return text ? std::string(text) : std::string(); }
 
@@ -23,8 +14,6 @@ std::string ColumnText(const MysqlFieldDefinition& d) {
 
 }  // namespace
 
-bool MysqlHandleClosed(const MYSQL* handle) { return ClosedHandles().count(handle) != 0; }
-
 void MysqlDatabase::Destroy() {
   host_.clear();
   columns_.clear();
@@ -32,12 +21,8 @@ void MysqlDatabase::Destroy() {
 
 MysqlDatabase MysqlDatabase::Clone() const { return *this; }
 
-MYSQL* MysqlDatabase::LiveHandle() const {
-  return handle_ && !MysqlHandleClosed(handle_) ? handle_ : nullptr;
-}
-
 bool MysqlDatabase::SetOption(std::int32_t option, const std::string& value) {
-  MYSQL* handle = LiveHandle();
+  MYSQL* handle = connection_.Get();
   if (!handle) return false;
   return mysql_options(handle, static_cast<mysql_option>(option), value.c_str()) == 0;
 }
@@ -46,54 +31,41 @@ bool MysqlDatabase::Connect(const std::string& host, const std::string& database
                             const std::string& user, const std::string& password, std::int16_t port,
                             const std::string& charset) {
   host_ = host;
-  // A handle held before is left alone: copies and cursors may still use it, and
+  // A handle held before is left to the copies and cursors that share it;
   // DbConnection::Open closes it first.
-  handle_ = mysql_init(nullptr);
-  if (!handle_) return false;
-  ClosedHandles().erase(handle_);
+  connection_ = MysqlConnection(mysql_init(nullptr));
+  MYSQL* handle = connection_.Get();
+  if (!handle) return false;
   const auto widenedPort = static_cast<unsigned int>(static_cast<int>(port));
-  if (mysql_real_connect(handle_, host.c_str(), user.c_str(), password.c_str(), database.c_str(),
-                         widenedPort, nullptr, 0) != handle_) {
+  if (mysql_real_connect(handle, host.c_str(), user.c_str(), password.c_str(), database.c_str(),
+                         widenedPort, nullptr, 0) != handle) {
     return false;
   }
-  return mysql_set_character_set(handle_, charset.c_str()) == 0;
+  return mysql_set_character_set(handle, charset.c_str()) == 0;
 }
 
 void MysqlDatabase::Close() {
-  if (!handle_) return;
-  if (!MysqlHandleClosed(handle_)) {
-    mysql_close(handle_);
-    ClosedHandles().insert(handle_);
-  }
+  if (!connection_.Held()) return;
+  connection_.Close();
+  connection_.Reset();
   columns_.clear();
-  handle_ = nullptr;
   state1_ = 0;
   state2_ = 0;
 }
 
 bool MysqlDatabase::Execute(const std::string& statement) {
-  MYSQL* handle = LiveHandle();
+  MYSQL* handle = connection_.Get();
   if (!handle) return false;
   if (mysql_real_query(handle, statement.data(), statement.size()) != 0) return false;
   // Every result set must be read before the next statement, or the connection answers
   // "Commands out of sync" from then on.
-  bool ok = true;
-  for (;;) {
-    if (MYSQL_RES* result = mysql_store_result(handle)) {
-      mysql_free_result(result);
-    } else if (mysql_field_count(handle) != 0) {
-      ok = false;
-    }
-    const int next = mysql_next_result(handle);
-    if (next < 0) break;
-    if (next > 0) return false;
-  }
-  return ok;
+  const bool first = StoreResult(handle).Get() || mysql_field_count(handle) == 0;
+  return ReadAwayFurtherResults(handle) && first;
 }
 
 std::string MysqlDatabase::VersionText(int selector) const {
   if (selector == 0) {
-    MYSQL* handle = LiveHandle();
+    MYSQL* handle = connection_.Get();
     return handle ? CopyText(mysql_get_server_info(handle)) : std::string();
   }
   if (selector == 1) return CopyText(mysql_get_client_info());
@@ -101,17 +73,17 @@ std::string MysqlDatabase::VersionText(int selector) const {
 }
 
 std::string MysqlDatabase::ErrorText() const {
-  MYSQL* handle = LiveHandle();
+  MYSQL* handle = connection_.Get();
   return handle ? CopyText(mysql_error(handle)) : std::string();
 }
 
 std::uint32_t MysqlDatabase::ErrorCode() const {
-  MYSQL* handle = LiveHandle();
+  MYSQL* handle = connection_.Get();
   return handle ? mysql_errno(handle) : 0;
 }
 
 bool MysqlDatabase::Run(const std::string& statement) {
-  MYSQL* handle = LiveHandle();
+  MYSQL* handle = connection_.Get();
   return handle && mysql_query(handle, statement.c_str()) == 0;
 }
 
@@ -125,7 +97,7 @@ bool MysqlDatabase::DropDatabase(const std::string& name) { return Run("drop dat
 
 std::string MysqlDatabase::ListFirstColumn(const std::string& statement) {
   MysqlRecordset cursor;
-  cursor.SetHandle(handle_);
+  cursor.Attach(*this);
   std::string names;
   if (cursor.Query(statement)) {
     const std::uint64_t rows = cursor.RowCount();
@@ -203,7 +175,7 @@ std::string MysqlDatabase::ListTables(const std::string& database) {
 
 bool MysqlDatabase::TableExists(const std::string& table) {
   MysqlRecordset cursor;
-  cursor.SetHandle(handle_);
+  cursor.Attach(*this);
   const bool exists = cursor.Query("Select * From " + table);
   if (exists) cursor.Close();
   cursor.Destroy();

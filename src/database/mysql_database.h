@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "database/handles.h"
 #include "database/mysql_recordset.h"
-
-struct st_mysql;
 
 namespace db {
 
@@ -29,14 +28,23 @@ class MysqlDatabase {
 
   bool SetOption(std::int32_t option, const std::string& value);
   // Makes a new handle each time; it stays held even when the connection fails, until Close.
+  // A handle held before stays with the copies and cursors that share it.
   bool Connect(const std::string& host, const std::string& database,
                const std::string& user = "Root", const std::string& password = {},
                std::int16_t port = 3306, const std::string& charset = "GBK");
   void Close();
-  bool IsConnected() const { return handle_ != nullptr; }
-  st_mysql* GetHandle() const { return handle_; }
-  void SetHandle(st_mysql* handle) { handle_ = handle; }
+  // Copies share the connection: Close through any of them ends it for all, and for the
+  // cursors attached to it.
+  bool IsConnected() const { return connection_.Held(); }
+  // Null when no handle is held or it was closed.
+  st_mysql* GetHandle() const { return connection_.Get(); }
+  // Takes over the open handle `handle` from whichever object holds it; a handle that no
+  // object holds open leaves this one without a connection.
+  void SetHandle(st_mysql* handle) { connection_ = MysqlConnection::Find(handle); }
+  const MysqlConnection& Connection() const { return connection_; }
+  void ShareConnection(const MysqlConnection& connection) { connection_ = connection; }
   // Reads and frees every result set the statement yields, so the connection stays usable.
+  // The connection runs no second statement of a text: the server refuses such a text.
   bool Execute(const std::string& statement);
   // 0: the server's version; 1: the client library's; anything else: "".
   std::string VersionText(int selector = 0) const;
@@ -63,20 +71,14 @@ class MysqlDatabase {
   bool Rollback();
 
  private:
-  // The handle, or null when none is held or it was closed through another copy.
-  st_mysql* LiveHandle() const;
   bool Run(const std::string& statement);
   std::string ListFirstColumn(const std::string& statement);
 
-  st_mysql* handle_ = nullptr;
+  MysqlConnection connection_;
   std::int32_t state1_ = 0;
   std::int32_t state2_ = 0;
   std::string host_;
   std::vector<MysqlColumnInfo> columns_;
 };
-
-// True when `handle` was closed by MysqlDatabase::Close and not handed out again since:
-// copies and cursors that still hold it must not pass it to the library.
-bool MysqlHandleClosed(const st_mysql* handle);
 
 }  // namespace db

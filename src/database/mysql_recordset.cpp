@@ -40,25 +40,6 @@ MysqlColumnInfo ColumnInfoOf(const MYSQL_FIELD& f) {
   return c;
 }
 
-// Reads and frees the result sets that follow the first one (a procedure call yields several
-// and a closing status): left unread, they make every later command on the connection fail
-// with "Commands out of sync". False when one of them failed.
-bool DrainFurtherResults(MYSQL* handle) {
-  for (;;) {
-    const int next = mysql_next_result(handle);
-    if (next < 0) return true;
-    if (next > 0) return false;
-    if (MYSQL_RES* result = mysql_store_result(handle)) {
-      mysql_free_result(result);
-    } else if (mysql_field_count(handle) != 0) {
-      return false;
-    }
-  }
-}
-
-// A handle that may be given to the library: held, and not closed through another object.
-MYSQL* Usable(MYSQL* handle) { return handle && !MysqlHandleClosed(handle) ? handle : nullptr; }
-
 }  // namespace
 
 void MysqlRecordset::Destroy() { columns_.clear(); }
@@ -66,18 +47,18 @@ void MysqlRecordset::Destroy() { columns_.clear(); }
 MysqlRecordset MysqlRecordset::Clone() const { return *this; }
 
 bool MysqlRecordset::Attach(const MysqlDatabase& database) {
-  handle_ = database.GetHandle();
-  return handle_ != nullptr;
+  connection_ = database.Connection();
+  return connection_.Get() != nullptr;
 }
 
 bool MysqlRecordset::SetHandle(MYSQL* handle) {
-  handle_ = handle;
-  return handle_ != nullptr;
+  connection_ = MysqlConnection::Find(handle);
+  return connection_.Get() != nullptr;
 }
 
 MysqlDatabase MysqlRecordset::GetDatabase() const {
   MysqlDatabase database;
-  database.SetHandle(handle_);
+  database.ShareConnection(connection_);
   return database;
 }
 
@@ -87,7 +68,7 @@ bool MysqlRecordset::Query(const std::string& text, int mode, const std::string&
   Close();
   std::string statement = (mode == 0 || mode == 1) ? text : "Select * From " + text;
   if (flags && flags->size() > 3) flags->resize(3);
-  MYSQL* handle = Usable(handle_);
+  MYSQL* handle = connection_.Get();
   if (!handle) return false;
   if (flags) {
     const std::string* values[] = {&value1, &value2, &value3};
@@ -103,18 +84,15 @@ bool MysqlRecordset::Query(const std::string& text, int mode, const std::string&
     }
   }
   if (mysql_real_query(handle, statement.data(), statement.size()) != 0) return false;
-  MYSQL_RES* result = mysql_store_result(handle);
-  if (!result) {
+  MysqlResult result = StoreResult(handle);
+  if (!result.Get()) {
     // No result set: fine for a statement without rows, a failure when rows were due.
-    return mysql_field_count(handle) == 0 && DrainFurtherResults(handle);
+    return mysql_field_count(handle) == 0 && ReadAwayFurtherResults(handle);
   }
-  if (!DrainFurtherResults(handle)) {
-    mysql_free_result(result);
-    return false;
-  }
-  result_.reset(result, mysql_free_result);
-  const unsigned int count = mysql_num_fields(result);
-  const MYSQL_FIELD* fields = mysql_fetch_fields(result);
+  if (!ReadAwayFurtherResults(handle)) return false;
+  result_ = result;
+  const unsigned int count = mysql_num_fields(result.Get());
+  const MYSQL_FIELD* fields = mysql_fetch_fields(result.Get());
   columns_.reserve(count);
   for (unsigned int i = 0; i < count; ++i) columns_.push_back(ColumnInfoOf(fields[i]));
   Next();
@@ -122,36 +100,36 @@ bool MysqlRecordset::Query(const std::string& text, int mode, const std::string&
 }
 
 void MysqlRecordset::Close() {
-  result_.reset();
+  result_.Reset();
   columns_.clear();
   row_ = nullptr;
 }
 
 std::uint64_t MysqlRecordset::AffectedRows() const {
-  MYSQL* handle = Usable(handle_);
-  if (!result_ || !handle) return 0;
+  MYSQL* handle = connection_.Get();
+  if (!result_.Get() || !handle) return 0;
   return mysql_affected_rows(handle);
 }
 
 std::uint64_t MysqlRecordset::RowCount() const {
-  return result_ ? mysql_num_rows(result_.get()) : 0;
+  return result_.Get() ? mysql_num_rows(result_.Get()) : 0;
 }
 
 std::int32_t MysqlRecordset::ColumnCount() const {
-  return result_ ? static_cast<std::int32_t>(mysql_num_fields(result_.get())) : 0;
+  return result_.Get() ? static_cast<std::int32_t>(mysql_num_fields(result_.Get())) : 0;
 }
 
 bool MysqlRecordset::Next() {
   row_ = nullptr;
-  if (!result_) return false;
-  row_ = mysql_fetch_row(result_.get());
+  if (!result_.Get()) return false;
+  row_ = mysql_fetch_row(result_.Get());
   return row_ != nullptr;
 }
 
 bool MysqlRecordset::SeekRow(std::uint64_t row) {
   row_ = nullptr;
-  if (!result_) return false;
-  mysql_data_seek(result_.get(), row);
+  if (!result_.Get()) return false;
+  mysql_data_seek(result_.Get(), row);
   return Next();
 }
 
@@ -159,8 +137,8 @@ bool MysqlRecordset::First() { return SeekRow(0); }
 
 bool MysqlRecordset::Last() {
   row_ = nullptr;
-  if (!result_) return false;
-  const std::uint64_t rows = mysql_num_rows(result_.get());
+  if (!result_.Get()) return false;
+  const std::uint64_t rows = mysql_num_rows(result_.Get());
   if (rows == 0) return false;
   return SeekRow(rows - 1);
 }
@@ -189,7 +167,7 @@ std::int32_t MysqlRecordset::ColumnMaxLength(const std::string& name) const {
 }
 
 std::string MysqlRecordset::ColumnNames() const {
-  if (!result_) return {};
+  if (!result_.Get()) return {};
   std::string names;
   for (const MysqlColumnInfo& c : columns_) names += c.name + ",";
   return names;
@@ -197,7 +175,7 @@ std::string MysqlRecordset::ColumnNames() const {
 
 bool MysqlRecordset::ReadText(const std::string& name, std::string& text) const {
   text.clear();
-  if (!result_ || !row_) return false;
+  if (!result_.Get() || !row_) return false;
   const std::int32_t i = ColumnIndex(name);
   if (i < 0) return false;
   const char* value = row_[i];
@@ -266,10 +244,10 @@ bool MysqlRecordset::ReadDateTime(const std::string& name, DateTime& value, int 
 
 bool MysqlRecordset::ReadBytes(const std::string& name, ByteSet& bytes) const {
   bytes.clear();
-  if (!result_ || !row_) return false;
+  if (!result_.Get() || !row_) return false;
   const std::int32_t i = ColumnIndex(name);
   if (i < 0) return false;
-  const unsigned long* lengths = mysql_fetch_lengths(result_.get());
+  const unsigned long* lengths = mysql_fetch_lengths(result_.Get());
   if (!lengths) return false;
   if (row_[i]) {
     const auto* begin = reinterpret_cast<const std::uint8_t*>(row_[i]);
@@ -309,7 +287,7 @@ void MysqlRecordset::PagerStates(std::int32_t page, std::int32_t pages, db::Page
 }
 
 std::string MysqlRecordset::EscapeText(const std::string& value) const {
-  MYSQL* handle = Usable(handle_);
+  MYSQL* handle = connection_.Get();
   if (!handle) return {};
   std::string buffer(2 * value.size() + 1, '\0');
   const unsigned long n =

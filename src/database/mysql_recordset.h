@@ -2,14 +2,11 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "database/db_values.h"
-
-struct st_mysql;
-struct st_mysql_res;
+#include "database/handles.h"
 
 namespace db {
 
@@ -44,10 +41,13 @@ class MysqlRecordset {
   void Destroy();
   MysqlRecordset Clone() const;
 
+  // The cursor shares the connection of `database`: once any holder closes it, the cursor
+  // refuses every statement until it is attached again.
   bool Attach(const MysqlDatabase& database);
+  // Attaches to whichever connection holds the open handle `handle` (none when none does).
   bool SetHandle(st_mysql* handle);
   MysqlDatabase GetDatabase() const;
-  st_mysql* GetHandle() const { return handle_; }
+  st_mysql* GetHandle() const { return connection_.Get(); }
   // mode 0/1: `text` is a statement; any other mode: `text` names a table. The first
   // flags->size() values (at most three; a longer array is cut to three) are escaped,
   // quoted and placed into the statement's "?" marks, left to right.
@@ -55,7 +55,7 @@ class MysqlRecordset {
              const std::string& value2 = {}, const std::string& value3 = {},
              std::vector<std::int32_t>* flags = nullptr);
   void Close();
-  bool HasResult() const { return result_ != nullptr; }
+  bool HasResult() const { return result_.Get() != nullptr; }
   std::uint64_t AffectedRows() const;
   std::uint64_t RowCount() const;
   std::int32_t ColumnCount() const;
@@ -88,9 +88,9 @@ class MysqlRecordset {
   std::string EscapeText(const std::string& value) const;
 
  private:
-  st_mysql* handle_ = nullptr;
+  MysqlConnection connection_;
   // Shared by copies; the last holder frees it.
-  std::shared_ptr<st_mysql_res> result_;
+  MysqlResult result_;
   char** row_ = nullptr;
   std::vector<MysqlColumnInfo> columns_;
 };

@@ -2,52 +2,40 @@
 
 #include <sqlite3.h>
 
-#include <unordered_set>
-
 #include "database/conversion.h"
 #include "platform/core/files.h"
 #include "platform/core/text.h"
 
 namespace db {
-namespace {
 
-// Addresses of connections this layer has closed and the library may have freed; an
-// address leaves the set when an open hands it out again.
-std::unordered_set<sqlite3*>& ClosedHandles() {
-  static std::unordered_set<sqlite3*> handles;
-  return handles;
-}
+void SqliteDatabase::ErrorTextFree::operator()(char* text) const { sqlite3_free(text); }
 
-int OpenConnection(const std::string& name, sqlite3** handle, int flags) {
-  const int r = sqlite3_open_v2(name.c_str(), handle, flags, nullptr);
-  ClosedHandles().erase(*handle);
-  return r;
-}
+SqliteDatabase::SqliteDatabase(const SqliteDatabase& other) : connection_(other.connection_) {}
 
-}  // namespace
-
-sqlite3* LiveHandle(sqlite3* handle) {
-  return handle && !ClosedHandles().count(handle) ? handle : nullptr;
+SqliteDatabase& SqliteDatabase::operator=(const SqliteDatabase& other) {
+  if (this != &other) {
+    connection_ = other.connection_;
+    keptError_.reset();
+  }
+  return *this;
 }
 
 void SqliteDatabase::Destroy() {}
 
-SqliteDatabase SqliteDatabase::Clone() const {
-  SqliteDatabase copy;
-  copy.handle_ = handle_;
-  return copy;
-}
+SqliteDatabase SqliteDatabase::Clone() const { return SqliteDatabase(*this); }
 
-sqlite3* SqliteDatabase::GetHandle() const { return handle_; }
+sqlite3* SqliteDatabase::GetHandle() const { return connection_.Get(); }
 
 bool SqliteDatabase::SetHandle(sqlite3* handle) {
-  handle_ = handle;
-  return sqlite3_errcode(LiveHandle(handle)) != SQLITE_NOMEM;
+  connection_ = SqliteConnection::Find(handle);
+  return sqlite3_errcode(connection_.Get()) != SQLITE_NOMEM;
 }
 
-bool SqliteDatabase::IsUsable() const {
-  return sqlite3_errcode(LiveHandle(handle_)) != SQLITE_NOMEM;
+void SqliteDatabase::ShareConnection(const SqliteConnection& connection) {
+  connection_ = connection;
 }
+
+bool SqliteDatabase::IsUsable() const { return sqlite3_errcode(connection_.Get()) != SQLITE_NOMEM; }
 
 bool SqliteDatabase::Open(const std::string& file, bool isFile, const std::string& key,
                           int createIfMissing) {
@@ -55,15 +43,14 @@ bool SqliteDatabase::Open(const std::string& file, bool isFile, const std::strin
   const bool exists = platform::FileExists(file);
   const std::string name = GbkToUtf8(isFile ? file : std::string(":memory:"));
   if (name.empty()) return false;
+  // A failed open keeps its connection, which holds the library's error, until Close.
   if (isFile && createIfMissing == 1 && !exists) {
-    sqlite3* created = nullptr;
-    int r = OpenConnection(name, &created, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    sqlite3_close_v2(created);
-    if (created) ClosedHandles().insert(created);
-    if (r != SQLITE_OK) return false;
+    if (OpenSqliteConnection(name, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, connection_) !=
+        SQLITE_OK)
+      return false;
+    connection_.Close();  // the pass only makes the empty file
   }
-  int r = OpenConnection(name, &handle_, SQLITE_OPEN_READWRITE);
-  if (r != SQLITE_OK) return false;
+  if (OpenSqliteConnection(name, SQLITE_OPEN_READWRITE, connection_) != SQLITE_OK) return false;
   // This SQLite build has no encryption: the key calls are left out for the empty key
   // (the only one the program uses), and a non-empty key cannot be applied.
   if (!exists) return key.empty() || Rekey(key);
@@ -72,46 +59,60 @@ bool SqliteDatabase::Open(const std::string& file, bool isFile, const std::strin
 }
 
 void SqliteDatabase::Close() {
-  if (!handle_) return;
-  // A close while a statement is pending is deferred by the library until that statement
-  // is finalized, instead of leaving the connection open for good. A copy may have closed
-  // the connection already.
-  if (LiveHandle(handle_)) {
-    sqlite3_close_v2(handle_);
-    ClosedHandles().insert(handle_);
-  }
-  sqlite3_free(keptError_);
-  handle_ = nullptr;
-  keptError_ = nullptr;
+  if (!connection_.Held()) return;
+  connection_.Close();
+  connection_.Reset();
+  keptError_.reset();
 }
 
 bool SqliteDatabase::Rekey(const std::string& key) {
   // No encryption in this build: only the empty key can be "applied".
-  return LiveHandle(handle_) && key.empty();
+  return connection_.Get() && key.empty();
 }
 
 std::string SqliteDatabase::ErrorText() const {
-  const char* p = LiveHandle(handle_) ? sqlite3_errmsg(handle_) : nullptr;
+  sqlite3* handle = connection_.Get();
+  const char* p = handle ? sqlite3_errmsg(handle) : nullptr;
   if (!p) return platform::Gbk("获取信息失败！");
   std::string t = Utf8ToGbk(p);
   return t == "not an error" ? std::string() : t;
 }
 
-int SqliteDatabase::ErrorCode() const { return sqlite3_errcode(LiveHandle(handle_)); }
+int SqliteDatabase::ErrorCode() const { return sqlite3_errcode(connection_.Get()); }
 
 std::string SqliteDatabase::LibraryVersion() const { return sqlite3_libversion(); }
 
 bool SqliteDatabase::SetBusyTimeout(int milliseconds) {
-  return LiveHandle(handle_) && sqlite3_busy_timeout(handle_, milliseconds) == SQLITE_OK;
+  sqlite3* handle = connection_.Get();
+  return handle && sqlite3_busy_timeout(handle, milliseconds) == SQLITE_OK;
 }
 
 bool SqliteDatabase::Execute(const std::string& statement) {
-  sqlite3_free(keptError_);
-  keptError_ = nullptr;
-  if (!LiveHandle(handle_)) return false;
+  keptError_.reset();
+  sqlite3* handle = connection_.Get();
+  if (!handle) return false;
   const std::string sql = GbkToUtf8(statement);
   if (sql.empty()) return false;
-  return sqlite3_exec(handle_, sql.c_str(), nullptr, nullptr, &keptError_) == SQLITE_OK;
+  char* error = nullptr;
+  const int r = sqlite3_exec(handle, sql.c_str(), nullptr, nullptr, &error);
+  keptError_.reset(error);
+  return r == SQLITE_OK;
+}
+
+bool SqliteDatabase::ExecuteSingle(const std::string& statement) {
+  keptError_.reset();
+  sqlite3* handle = connection_.Get();
+  if (!handle) return false;
+  const std::string sql = GbkToUtf8(statement);
+  SqliteStatement prepared;
+  const char* rest = nullptr;
+  if (PrepareStatement(handle, sql, prepared, &rest) != SQLITE_OK) return false;
+  if (!OnlyBlanksAndSemicolons(rest)) return false;
+  if (!prepared.Get()) return true;  // blanks and comments only: nothing to run
+  int r;
+  while ((r = sqlite3_step(prepared.Get())) == SQLITE_ROW) {
+  }
+  return r == SQLITE_DONE;
 }
 
 }  // namespace db

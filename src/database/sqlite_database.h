@@ -1,11 +1,13 @@
-// A connection to one SQLite file. Copies share the handle; only Close ends it.
+// A connection to one SQLite file. Copies share the connection; Close through any of them
+// ends it for all, and the cursors attached to it.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
-struct sqlite3;
+#include "database/handles.h"
 
 namespace db {
 
@@ -20,18 +22,26 @@ struct FieldDefinition {
   std::int32_t Flags = 0;   // 1 primary key, 2 auto-increment, 4 not null
 };
 
-// `handle` while its connection is open; null once a SqliteDatabase has closed it. Copies of
-// a connection and cursors attached to it keep the address after the close, and the library
-// frees the connection, so every call that takes a handle asks here first.
-sqlite3* LiveHandle(sqlite3* handle);
-
 class SqliteDatabase {
  public:
+  SqliteDatabase() = default;
+  // A copy shares the connection but not the error text of the last statement.
+  SqliteDatabase(const SqliteDatabase& other);
+  SqliteDatabase& operator=(const SqliteDatabase& other);
+  SqliteDatabase(SqliteDatabase&&) noexcept = default;
+  SqliteDatabase& operator=(SqliteDatabase&&) noexcept = default;
+  ~SqliteDatabase() = default;
+
   void Destroy();
   SqliteDatabase Clone() const;
 
+  // Null when no connection is held or it was closed.
   sqlite3* GetHandle() const;
+  // Takes over the open connection `handle` from whichever object holds it; a handle that
+  // no object holds open leaves this one without a connection.
   bool SetHandle(sqlite3* handle);
+  const SqliteConnection& Connection() const { return connection_; }
+  void ShareConnection(const SqliteConnection& connection);
   bool IsUsable() const;
   // Opens `file` (or ":memory:" when isFile is false). A missing file is created first
   // when createIfMissing is 1. An existing file is probed by reading its schema.
@@ -43,10 +53,14 @@ class SqliteDatabase {
   int ErrorCode() const;
   std::string LibraryVersion() const;
   bool SetBusyTimeout(int milliseconds);
+  // Runs every statement of the text, as a script.
   bool Execute(const std::string& statement);
+  // Runs the one statement of the text. Anything but blanks and ";" after it refuses the
+  // whole text: false, and nothing runs.
+  bool ExecuteSingle(const std::string& statement);
 
   // Schema, transaction and catalogue statements. Names, bodies and conditions go into the
-  // statements as they stand; each statement's result is Execute's.
+  // statements as they stand; each statement's result is ExecuteSingle's.
   std::string ColumnTypeName(const FieldDefinition& definition) const;
   std::string ColumnConstraints(const FieldDefinition& definition) const;
   bool CreateTable(const std::string& table, const std::vector<FieldDefinition>& definitions);
@@ -84,8 +98,12 @@ class SqliteDatabase {
  private:
   // The "sql" column of the first row of a catalogue query, read on a cursor of its own.
   std::string CatalogueSql(const std::string& query);
-  sqlite3* handle_ = nullptr;
-  char* keptError_ = nullptr;  // from sqlite3_exec; released by Close and the next Execute
+  struct ErrorTextFree {
+    void operator()(char* text) const;
+  };
+  SqliteConnection connection_;
+  // From sqlite3_exec; released by Close and the next statement.
+  std::unique_ptr<char, ErrorTextFree> keptError_;
 };
 
 }  // namespace db

@@ -59,58 +59,55 @@ bool SqliteDatabase::CreateTable(const std::string& table,
     }
     sql += ")";
   }
-  return Execute(sql);
+  return ExecuteSingle(sql);
 }
 
 bool SqliteDatabase::DropTable(const std::string& table) {
-  return Execute("Drop table if exists " + table);
+  return ExecuteSingle("Drop table if exists " + table);
 }
 
 bool SqliteDatabase::ClearTable(const std::string& table) {
-  return Execute("Delete From " + table);
+  return ExecuteSingle("Delete From " + table);
 }
 
 bool SqliteDatabase::RenameTable(const std::string& table, const std::string& newName) {
-  return Execute("alter table " + table + " rename to " + newName);
+  return ExecuteSingle("alter table " + table + " rename to " + newName);
 }
 
 bool SqliteDatabase::TableExists(const std::string& table) {
-  if (!LiveHandle(handle_)) return false;
   const std::string u = GbkToUtf8(
       "select count(*) from sqlite_master where type='table' and tbl_name='" + table + "'");
-  if (u.empty()) return false;
-  sqlite3_stmt* statement = nullptr;
+  SqliteStatement statement;
   int count = 0;
-  if (sqlite3_prepare_v2(handle_, u.c_str(), static_cast<int>(u.size()), &statement, nullptr) ==
-          SQLITE_OK &&
-      statement && sqlite3_step(statement) == SQLITE_ROW)
-    count = sqlite3_column_int(statement, 0);
-  sqlite3_finalize(statement);
+  if (PrepareStatement(connection_.Get(), u, statement) == SQLITE_OK && statement.Get() &&
+      sqlite3_step(statement.Get()) == SQLITE_ROW)
+    count = sqlite3_column_int(statement.Get(), 0);
   return count > 0;
 }
 
 bool SqliteDatabase::AddColumn(const std::string& table, const FieldDefinition& definition) {
-  return Execute("alter table " + table + " add column " + definition.Name + " " +
-                 ColumnTypeName(definition) + " " + ColumnConstraints(definition) + " ");
+  return ExecuteSingle("alter table " + table + " add column " + definition.Name + " " +
+                       ColumnTypeName(definition) + " " + ColumnConstraints(definition) + " ");
 }
 
 bool SqliteDatabase::CreateIndex(const std::string& table, const std::string& columns,
                                  const std::string& indexName) {
-  return Execute("create index if not exists " + indexName + " on " + table + "(" + columns + ")");
+  return ExecuteSingle("create index if not exists " + indexName + " on " + table + "(" + columns +
+                       ")");
 }
 
 bool SqliteDatabase::DropIndex(const std::string& indexName) {
-  return Execute("drop index if exists " + indexName);
+  return ExecuteSingle("drop index if exists " + indexName);
 }
 
 bool SqliteDatabase::CreateView(const std::string& viewName, const std::string& select,
                                 int temporary) {
-  return Execute(std::string("CREATE ") + (temporary != 0 ? "TEMPORARY " : "") + "VIEW " +
-                 viewName + " AS " + select);
+  return ExecuteSingle(std::string("CREATE ") + (temporary != 0 ? "TEMPORARY " : "") + "VIEW " +
+                       viewName + " AS " + select);
 }
 
 bool SqliteDatabase::DropView(const std::string& viewName) {
-  return Execute("DROP VIEW " + viewName);
+  return ExecuteSingle("DROP VIEW " + viewName);
 }
 
 bool SqliteDatabase::CreateTrigger(const std::string& table, const std::string& triggerName,
@@ -138,15 +135,15 @@ bool SqliteDatabase::CreateTrigger(const std::string& table, const std::string& 
       break;
   }
   sql += "ON " + table + " BEGIN " + body + " END";
-  return Execute(sql);
+  return ExecuteSingle(sql);
 }
 
 bool SqliteDatabase::DropTrigger(const std::string& triggerName) {
-  return Execute("DROP TRIGGER " + triggerName);
+  return ExecuteSingle("DROP TRIGGER " + triggerName);
 }
 
 std::string SqliteDatabase::ListTables(int all) {
-  if (!LiveHandle(handle_)) return {};
+  if (!connection_.Get()) return {};
   std::string sql;
   if (all == 1) sql = "select name as title from sqlite_master where type='table'";
   if (all == 0)
@@ -154,7 +151,7 @@ std::string SqliteDatabase::ListTables(int all) {
         "select name as title from sqlite_master where type='table' and name not "
         "like('sqlite%')";
   SqliteRecordset cursor;
-  if (!cursor.SetHandle(handle_)) return {};
+  if (!cursor.Attach(*this)) return {};
   std::string names;
   if (cursor.Query(sql, 1)) {
     const int rows = cursor.RowCount();
@@ -169,9 +166,9 @@ std::string SqliteDatabase::ListTables(int all) {
 }
 
 std::string SqliteDatabase::CatalogueSql(const std::string& query) {
-  if (!LiveHandle(handle_)) return {};
+  if (!connection_.Get()) return {};
   SqliteRecordset cursor;
-  if (!cursor.SetHandle(handle_)) return {};
+  if (!cursor.Attach(*this)) return {};
   std::string sql;
   if (cursor.Query(query, 1)) cursor.ReadText("sql", sql);
   cursor.Close();
@@ -199,28 +196,32 @@ std::string SqliteDatabase::TriggerSql(const std::string& table, const std::stri
                       triggerName + "' and tbl_name='" + table + "'");
 }
 
-bool SqliteDatabase::BeginTransaction() { return Execute("BEGIN TRANSACTION"); }
+bool SqliteDatabase::BeginTransaction() { return ExecuteSingle("BEGIN TRANSACTION"); }
 
-bool SqliteDatabase::Commit() { return Execute("COMMIT"); }
+bool SqliteDatabase::Commit() { return ExecuteSingle("COMMIT"); }
 
-bool SqliteDatabase::Rollback() { return Execute("ROLLBACK"); }
+bool SqliteDatabase::Rollback() { return ExecuteSingle("ROLLBACK"); }
 
 bool SqliteDatabase::Interrupt() {
-  if (!LiveHandle(handle_)) return false;
-  sqlite3_interrupt(handle_);
+  sqlite3* handle = connection_.Get();
+  if (!handle) return false;
+  sqlite3_interrupt(handle);
   return true;
 }
 
-bool SqliteDatabase::Vacuum() { return Execute("VACUUM"); }
+bool SqliteDatabase::Vacuum() { return ExecuteSingle("VACUUM"); }
 
-int SqliteDatabase::Changes() const { return LiveHandle(handle_) ? sqlite3_changes(handle_) : 0; }
+int SqliteDatabase::Changes() const {
+  sqlite3* handle = connection_.Get();
+  return handle ? sqlite3_changes(handle) : 0;
+}
 
 bool SqliteDatabase::AttachDatabase(const std::string& file, const std::string& alias) {
-  return Execute("Attach Database '" + file + "' as " + alias);
+  return ExecuteSingle("Attach Database '" + file + "' as " + alias);
 }
 
 bool SqliteDatabase::DetachDatabase(const std::string& alias) {
-  return Execute("Detach Database " + alias);
+  return ExecuteSingle("Detach Database " + alias);
 }
 
 }  // namespace db

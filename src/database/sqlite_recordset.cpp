@@ -74,55 +74,45 @@ void SqliteRecordset::Destroy() { sqlText_.clear(); }
 SqliteRecordset SqliteRecordset::Clone() const { return *this; }
 
 bool SqliteRecordset::Attach(const SqliteDatabase& database) {
-  handle_ = database.GetHandle();
-  return sqlite3_errcode(LiveHandle(handle_)) != SQLITE_NOMEM;
+  connection_ = database.Connection();
+  return sqlite3_errcode(connection_.Get()) != SQLITE_NOMEM;
 }
 
 SqliteDatabase SqliteRecordset::GetDatabase() const {
   SqliteDatabase database;
-  database.SetHandle(handle_);
+  database.ShareConnection(connection_);
   return database.Clone();
 }
 
 bool SqliteRecordset::SetHandle(sqlite3* handle) {
-  handle_ = handle;
-  return sqlite3_errcode(LiveHandle(handle)) != SQLITE_NOMEM;
+  connection_ = SqliteConnection::Find(handle);
+  return sqlite3_errcode(connection_.Get()) != SQLITE_NOMEM;
 }
 
 bool SqliteRecordset::CountRows(const std::string& utf8, int& rows, int& columns) const {
   rows = 0;
   columns = 0;
-  if (!LiveHandle(handle_) || utf8.empty()) return false;
+  if (!connection_.Get() || utf8.empty()) return false;
   // Only the first statement of the text is counted, by stepping a second prepared copy
   // of it; a statement that writes is never run a second time.
-  sqlite3_stmt* counter = nullptr;
-  if (sqlite3_prepare_v2(handle_, utf8.c_str(), static_cast<int>(utf8.size()), &counter, nullptr) !=
-          SQLITE_OK ||
-      !counter)
+  SqliteStatement counter;
+  if (PrepareStatement(connection_.Get(), utf8, counter) != SQLITE_OK || !counter.Get())
     return false;
-  bool ok = false;
-  if (sqlite3_stmt_readonly(counter)) {
-    int n = 0;
-    int r;
-    while ((r = sqlite3_step(counter)) == SQLITE_ROW) ++n;
-    if (r == SQLITE_DONE) {
-      ok = true;
-      rows = n;
-      columns = n > 0 ? sqlite3_column_count(counter) : 0;
-    }
-  }
-  sqlite3_finalize(counter);
-  return ok;
+  if (!sqlite3_stmt_readonly(counter.Get())) return false;
+  int n = 0;
+  int r;
+  while ((r = sqlite3_step(counter.Get())) == SQLITE_ROW) ++n;
+  if (r != SQLITE_DONE) return false;
+  rows = n;
+  columns = n > 0 ? sqlite3_column_count(counter.Get()) : 0;
+  return true;
 }
 
 bool SqliteRecordset::PrepareFresh(const std::string& utf8) {
   Close();
   position_ = -1;
   rowCount_ = -1;
-  return LiveHandle(handle_) && !utf8.empty() &&
-         sqlite3_prepare_v2(handle_, utf8.c_str(), static_cast<int>(utf8.size()), &statement_,
-                            nullptr) == SQLITE_OK &&
-         statement_;
+  return PrepareStatement(connection_.Get(), utf8, statement_) == SQLITE_OK && Statement();
 }
 
 bool SqliteRecordset::Query(const std::string& text, int mode, const std::string& value1,
@@ -137,12 +127,12 @@ bool SqliteRecordset::Query(const std::string& text, int mode, const std::string
     for (std::size_t i = 0; i < n; ++i) {
       std::string bytes = bindFlags[i] != 0 ? GbkToUtf8(*values[i]) : *values[i];
       // The library keeps its own copy, so later steps never read released memory.
-      if (sqlite3_bind_blob(statement_, static_cast<int>(i + 1), bytes.data(),
+      if (sqlite3_bind_blob(Statement(), static_cast<int>(i + 1), bytes.data(),
                             static_cast<int>(bytes.size()), SQLITE_TRANSIENT) != SQLITE_OK)
         break;
     }
   }
-  const int r = statement_ ? sqlite3_step(statement_) : SQLITE_MISUSE;
+  const int r = Statement() ? sqlite3_step(Statement()) : SQLITE_MISUSE;
   if (r == SQLITE_DONE) {
     sqlText_.clear();
   } else if (r == SQLITE_ROW) {
@@ -165,7 +155,7 @@ bool SqliteRecordset::SelectWhere(const std::string& table, const std::string& c
 
 bool SqliteRecordset::RunSql(const std::string& sql) {
   const std::string u = GbkToUtf8(sql);
-  if (!PrepareFresh(u) || sqlite3_step(statement_) != SQLITE_ROW) return false;
+  if (!PrepareFresh(u) || sqlite3_step(Statement()) != SQLITE_ROW) return false;
   sqlText_ = sql;
   int rows = 0, columns = 0;
   const bool counted = CountRows(u, rows, columns);
@@ -176,13 +166,14 @@ bool SqliteRecordset::RunSql(const std::string& sql) {
 }
 
 void SqliteRecordset::Close() {
-  if (statement_) sqlite3_finalize(statement_);
-  statement_ = nullptr;
+  // Ends the statement for the copies of this cursor too.
+  statement_.Close();
+  statement_.Reset();
   namesOf_ = nullptr;
 }
 
 bool SqliteRecordset::AddCondition(const std::string& condition) {
-  if (!statement_ || sqlText_.empty()) return false;
+  if (!Statement() || sqlText_.empty()) return false;
   if (condition.empty()) return RunSql(sqlText_);
   std::string text;
   bool hasWhere = false;
@@ -211,14 +202,12 @@ bool SqliteRecordset::AddCondition(const std::string& condition) {
     text = pieces[0] + "from " + second;
   }
   const std::string u = GbkToUtf8(text);
-  sqlite3_stmt* fresh = nullptr;
-  if (LiveHandle(handle_) && !u.empty() &&
-      sqlite3_prepare_v2(handle_, u.c_str(), static_cast<int>(u.size()), &fresh, nullptr) ==
-          SQLITE_OK &&
-      fresh && sqlite3_step(fresh) == SQLITE_ROW) {
+  SqliteStatement fresh;
+  if (PrepareStatement(connection_.Get(), u, fresh) == SQLITE_OK && fresh.Get() &&
+      sqlite3_step(fresh.Get()) == SQLITE_ROW) {
     int rows = 0, columns = 0;
     if (CountRows(u, rows, columns) && rows >= 1) {
-      sqlite3_finalize(statement_);
+      statement_.Close();
       statement_ = fresh;
       namesOf_ = nullptr;
       position_ = 0;
@@ -227,22 +216,24 @@ bool SqliteRecordset::AddCondition(const std::string& condition) {
       return true;
     }
   }
-  if (fresh) sqlite3_finalize(fresh);
   return false;
 }
 
-int SqliteRecordset::Changes() const { return LiveHandle(handle_) ? sqlite3_changes(handle_) : 0; }
+int SqliteRecordset::Changes() const {
+  sqlite3* handle = connection_.Get();
+  return handle ? sqlite3_changes(handle) : 0;
+}
 
 int SqliteRecordset::RowCount() const { return rowCount_; }
 
-bool SqliteRecordset::IsOpen() const { return statement_ != nullptr; }
+bool SqliteRecordset::IsOpen() const { return Statement() != nullptr; }
 
 bool SqliteRecordset::IsBeforeFirst() const {
-  return sqlite3_data_count(statement_) == 0 && position_ == -1;
+  return sqlite3_data_count(Statement()) == 0 && position_ == -1;
 }
 
 bool SqliteRecordset::IsAfterLast() const {
-  return sqlite3_data_count(statement_) == 0 && position_ == -2;
+  return sqlite3_data_count(Statement()) == 0 && position_ == -2;
 }
 
 bool SqliteRecordset::First() { return GoToRow(0); }
@@ -251,18 +242,18 @@ bool SqliteRecordset::Last() { return GoToRow(rowCount_ - 1); }
 
 bool SqliteRecordset::GoToRow(int a) {
   if (a < 0 || a >= rowCount_) {
-    sqlite3_reset(statement_);
+    sqlite3_reset(Statement());
     position_ = a < 0 ? -1 : -2;
     return false;
   }
   // A closed result has no row to stand on, not even the one it last stood on.
-  if (!statement_) {
+  if (!Statement()) {
     position_ = -1;
     return false;
   }
   int steps;
   if (a < position_) {
-    if (sqlite3_reset(statement_) != SQLITE_OK) {
+    if (sqlite3_reset(Statement()) != SQLITE_OK) {
       position_ = -1;
       return false;
     }
@@ -272,9 +263,9 @@ bool SqliteRecordset::GoToRow(int a) {
     steps = a - position_;
   }
   for (int k = 0; k < steps; ++k) {
-    if (sqlite3_step(statement_) != SQLITE_ROW) {
+    if (sqlite3_step(Statement()) != SQLITE_ROW) {
       position_ = -1;
-      sqlite3_reset(statement_);
+      sqlite3_reset(Statement());
       return false;
     }
   }
@@ -289,13 +280,13 @@ bool SqliteRecordset::Next() { return GoToRow(position_ + 1); }
 int SqliteRecordset::Position() const { return position_; }
 
 int SqliteRecordset::ColumnCount() const {
-  return statement_ ? sqlite3_column_count(statement_) : 0;
+  return Statement() ? sqlite3_column_count(Statement()) : 0;
 }
 
 std::string SqliteRecordset::ColumnName(int column) {
   columnPointer_ = nullptr;
-  if (!statement_ || column < 0 || column >= sqlite3_column_count(statement_)) return {};
-  columnPointer_ = sqlite3_column_name(statement_, column);
+  if (!Statement() || column < 0 || column >= sqlite3_column_count(Statement())) return {};
+  columnPointer_ = sqlite3_column_name(Statement(), column);
   return Utf8ToGbk(columnPointer_);
 }
 
@@ -307,7 +298,7 @@ int SqliteRecordset::ColumnIndex(const std::string& name) {
     return -1;
   }
   // The name compared last stays the column pointer, as when each name was read in turn.
-  columnPointer_ = sqlite3_column_name(statement_, found == -1 ? n - 1 : found);
+  columnPointer_ = sqlite3_column_name(Statement(), found == -1 ? n - 1 : found);
   return found;
 }
 
@@ -316,12 +307,12 @@ int SqliteRecordset::FindColumn(const std::string& name) {
   if (n == 0) return -1;
   // A statement finalized and a new one prepared at the same address, or one prepared again
   // by SQLite after a schema change, counts as new.
-  const int prepared = sqlite3_stmt_status(statement_, SQLITE_STMTSTATUS_REPREPARE, 0);
-  if (namesOf_ != statement_ || namesPrepared_ != prepared ||
+  const int prepared = sqlite3_stmt_status(Statement(), SQLITE_STMTSTATUS_REPREPARE, 0);
+  if (namesOf_ != Statement() || namesPrepared_ != prepared ||
       static_cast<int>(columnNames_.size()) != n) {
     columnNames_.clear();
     for (int i = 0; i < n; ++i) columnNames_.push_back(ColumnName(i));
-    namesOf_ = statement_;
+    namesOf_ = Statement();
     namesPrepared_ = prepared;
     namesUnique_ = true;
     for (int i = 0; i < n && namesUnique_; ++i)
@@ -343,22 +334,22 @@ int SqliteRecordset::FindColumn(const std::string& name) {
 bool SqliteRecordset::ReadText(const std::string& name, std::string& text) {
   const int i = FindColumn(name);  // the column pointer is set below
   const unsigned char* p = nullptr;
-  if (statement_ && i >= 0) p = sqlite3_column_text(statement_, i);
+  if (Statement() && i >= 0) p = sqlite3_column_text(Statement(), i);
   columnPointer_ = reinterpret_cast<const char*>(p);
   // The text ends at its first zero byte, and SQLite ends every text with one: no call
   // for its length, which costs a round trip through the connection's mutex per column.
   text = p ? Utf8ToGbk(columnPointer_) : std::string();
-  return i != -1 && statement_ != nullptr;
+  return i != -1 && Statement() != nullptr;
 }
 
 std::string SqliteRecordset::SqlText() {
-  columnPointer_ = statement_ ? sqlite3_sql(statement_) : nullptr;
+  columnPointer_ = Statement() ? sqlite3_sql(Statement()) : nullptr;
   return Utf8ToGbk(columnPointer_);
 }
 
 int SqliteRecordset::ColumnBytes(int column) const {
-  if (!statement_ || column < 0 || column >= sqlite3_column_count(statement_)) return 0;
-  return sqlite3_column_bytes(statement_, column);
+  if (!Statement() || column < 0 || column >= sqlite3_column_count(Statement())) return 0;
+  return sqlite3_column_bytes(Statement(), column);
 }
 
 }  // namespace db

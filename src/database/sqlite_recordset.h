@@ -7,9 +7,7 @@
 #include <vector>
 
 #include "database/db_values.h"
-
-struct sqlite3;
-struct sqlite3_stmt;
+#include "database/handles.h"
 
 namespace db {
 
@@ -20,8 +18,11 @@ class SqliteRecordset {
   void Destroy();
   SqliteRecordset Clone() const;
 
+  // The cursor shares the connection of `database`: once any holder closes it, the cursor
+  // refuses every statement until it is attached again.
   bool Attach(const SqliteDatabase& database);
   SqliteDatabase GetDatabase() const;
+  // Attaches to whichever connection holds the open handle `handle` (none when none does).
   bool SetHandle(sqlite3* handle);
   // mode 0/1: `text` is a statement; any other mode: `text` names a table.
   // Up to three values are bound; bindFlags[i] non-zero binds value i as GBK text.
@@ -78,7 +79,8 @@ class SqliteRecordset {
   bool ExistsWhere(const std::string& table, const std::string& condition);
   static void PagerStates(int page, int pages, db::PagerStates& states);
 
-  sqlite3* Handle() const { return handle_; }
+  sqlite3* Handle() const { return connection_.Get(); }
+  const SqliteConnection& Connection() const { return connection_; }
 
  private:
   // Counts the rows and columns of the first statement of `utf8` without running a
@@ -86,11 +88,13 @@ class SqliteRecordset {
   bool CountRows(const std::string& utf8, int& rows, int& columns) const;
   // Drops the current statement and prepares `utf8` as the new one; false leaves none.
   bool PrepareFresh(const std::string& utf8);
+  // The current statement, shared with copies of this cursor; null once any of them closed it.
+  sqlite3_stmt* Statement() const { return statement_.Get(); }
   // ColumnIndex without touching the column pointer, for readers that set it themselves.
   int FindColumn(const std::string& name);
 
-  sqlite3* handle_ = nullptr;
-  sqlite3_stmt* statement_ = nullptr;
+  SqliteConnection connection_;
+  SqliteStatement statement_;
   const char* columnPointer_ = nullptr;
   std::string sqlText_;
   std::int32_t position_ = 0;

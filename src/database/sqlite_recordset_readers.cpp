@@ -29,8 +29,8 @@ bool EqualsNoCase(const std::string& a, const char* b) {
 
 std::string SqliteRecordset::ColumnDeclType(int column) {
   columnPointer_ = nullptr;
-  if (!statement_ || column < 0 || column >= sqlite3_column_count(statement_)) return {};
-  columnPointer_ = sqlite3_column_decltype(statement_, column);
+  if (!Statement() || column < 0 || column >= sqlite3_column_count(Statement())) return {};
+  columnPointer_ = sqlite3_column_decltype(Statement(), column);
   return Utf8ToGbk(columnPointer_);
 }
 
@@ -42,18 +42,19 @@ Variant SqliteRecordset::ReadVariant(const std::string& name, int column) {
 
 bool SqliteRecordset::ReadVariantInto(const std::string& name, int column, Variant& value) {
   const int i = name.empty() ? column : ColumnIndex(name);
-  if (i == -1 || !statement_) return false;
+  if (i == -1 || !Statement()) return false;
   // The library hands back the standard type names in capitals ("Blob" is reported as
   // "BLOB"), so the blob columns this layer creates are found only without regard to case.
   const bool blob = EqualsNoCase(ColumnDeclType(i), "blob");
-  const int n = HasValue(statement_, i) ? ColumnBytes(i) : 0;
+  const int n = HasValue(Statement(), i) ? ColumnBytes(i) : 0;
   if (blob) {
-    const void* p = HasValue(statement_, i) ? sqlite3_column_blob(statement_, i) : nullptr;
+    const void* p = HasValue(Statement(), i) ? sqlite3_column_blob(Statement(), i) : nullptr;
     columnPointer_ = static_cast<const char*>(p);
     const auto* bytes = static_cast<const std::uint8_t*>(p);
     value = p ? ByteSet(bytes, bytes + n) : ByteSet();
   } else {
-    const unsigned char* p = HasValue(statement_, i) ? sqlite3_column_text(statement_, i) : nullptr;
+    const unsigned char* p =
+        HasValue(Statement(), i) ? sqlite3_column_text(Statement(), i) : nullptr;
     columnPointer_ = reinterpret_cast<const char*>(p);
     value = Utf8ToGbk(columnPointer_, p ? static_cast<std::size_t>(n) : 0);
   }
@@ -62,36 +63,37 @@ bool SqliteRecordset::ReadVariantInto(const std::string& name, int column, Varia
 
 bool SqliteRecordset::ReadInt(const std::string& name, std::int32_t& value) {
   const int i = ColumnIndex(name);
-  value = HasValue(statement_, i) ? sqlite3_column_int(statement_, i) : 0;
-  return i != -1 && statement_;
+  value = HasValue(Statement(), i) ? sqlite3_column_int(Statement(), i) : 0;
+  return i != -1 && Statement();
 }
 
 bool SqliteRecordset::ReadInt64(const std::string& name, std::int64_t& value) {
   const int i = ColumnIndex(name);
-  value = HasValue(statement_, i) ? sqlite3_column_int64(statement_, i) : 0;
-  return i != -1 && statement_;
+  value = HasValue(Statement(), i) ? sqlite3_column_int64(Statement(), i) : 0;
+  return i != -1 && Statement();
 }
 
 bool SqliteRecordset::ReadFloat(const std::string& name, float& value) {
   const int i = ColumnIndex(name);
-  value = HasValue(statement_, i) ? static_cast<float>(sqlite3_column_double(statement_, i)) : 0.0f;
-  return i != -1 && statement_;
+  value =
+      HasValue(Statement(), i) ? static_cast<float>(sqlite3_column_double(Statement(), i)) : 0.0f;
+  return i != -1 && Statement();
 }
 
 bool SqliteRecordset::ReadDouble(const std::string& name, double& value) {
   const int i = ColumnIndex(name);
-  value = HasValue(statement_, i) ? sqlite3_column_double(statement_, i) : 0.0;
-  return i != -1 && statement_;
+  value = HasValue(Statement(), i) ? sqlite3_column_double(Statement(), i) : 0.0;
+  return i != -1 && Statement();
 }
 
 bool SqliteRecordset::ReadBlob(const std::string& name, ByteSet& value) {
   const int i = ColumnIndex(name);
-  const void* p = HasValue(statement_, i) ? sqlite3_column_blob(statement_, i) : nullptr;
+  const void* p = HasValue(Statement(), i) ? sqlite3_column_blob(Statement(), i) : nullptr;
   const int n = p ? ColumnBytes(i) : 0;
   columnPointer_ = static_cast<const char*>(p);
   const auto* bytes = static_cast<const std::uint8_t*>(p);
   value = p ? ByteSet(bytes, bytes + n) : ByteSet();
-  return i != -1 && statement_;
+  return i != -1 && Statement();
 }
 
 bool SqliteRecordset::ReadBool(const std::string& name, bool& value) {
@@ -116,12 +118,11 @@ bool SqliteRecordset::QueryTable(const std::string& sql, int& rows, int& columns
   rows = 0;
   columns = 0;
   const std::string u = GbkToUtf8(sql);
-  if (!LiveHandle(handle_) || u.empty()) return false;
+  if (!connection_.Get() || u.empty()) return false;
   // Only the first statement of the text runs, once; the current result is not touched.
-  sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(handle_, u.c_str(), static_cast<int>(u.size()), &statement, nullptr) !=
-      SQLITE_OK)
-    return false;
+  SqliteStatement prepared;
+  if (PrepareStatement(connection_.Get(), u, prepared) != SQLITE_OK) return false;
+  sqlite3_stmt* statement = prepared.Get();
   if (!statement) return true;  // a text without a statement yields no rows
   const int n = sqlite3_column_count(statement);
   TextTable result;
@@ -132,10 +133,7 @@ bool SqliteRecordset::QueryTable(const std::string& sql, int& rows, int& columns
       row[j] = Utf8ToGbk(reinterpret_cast<const char*>(sqlite3_column_text(statement, j)));
     result.push_back(std::move(row));
   }
-  if (r != SQLITE_DONE) {
-    sqlite3_finalize(statement);
-    return false;
-  }
+  if (r != SQLITE_DONE) return false;
   if (!result.empty() && n > 0) {
     std::vector<std::string> header(static_cast<std::size_t>(n));
     for (int j = 0; j < n; ++j) header[j] = Utf8ToGbk(sqlite3_column_name(statement, j));
@@ -145,7 +143,6 @@ bool SqliteRecordset::QueryTable(const std::string& sql, int& rows, int& columns
     rows = static_cast<int>(table.size());
     columns = n;
   }
-  sqlite3_finalize(statement);
   return true;
 }
 
@@ -155,13 +152,13 @@ bool SqliteRecordset::ReplaceInColumn(const std::string& table, const std::strin
   std::string sql = "UPDATE " + table + " SET " + column + "=replace(" + column + ",'" + oldText +
                     "','" + newText + "')";
   if (!condition.empty()) sql += " WHERE " + condition;
-  return PrepareFresh(GbkToUtf8(sql)) && sqlite3_step(statement_) == SQLITE_DONE;
+  return PrepareFresh(GbkToUtf8(sql)) && sqlite3_step(Statement()) == SQLITE_DONE;
 }
 
 bool SqliteRecordset::ReadIntWhere(const std::string& table, const std::string& condition,
                                    std::int32_t& value, int column) {
   if (!SelectWhere(table, condition) || RowCount() != 1) return false;
-  value = HasValue(statement_, column) ? sqlite3_column_int(statement_, column) : 0;
+  value = HasValue(Statement(), column) ? sqlite3_column_int(Statement(), column) : 0;
   return column != -1;
 }
 

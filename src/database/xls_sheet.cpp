@@ -65,7 +65,7 @@ void XlsSheet::Destroy() {
 XlsSheet XlsSheet::Clone() const { return XlsSheet(*this); }
 
 bool XlsSheet::Write(const void* bytes, std::size_t size) {
-  return outputFile_ && std::fwrite(bytes, 1, size, outputFile_) == size;
+  return outputFile_ && outputFile_->Write(bytes, size);
 }
 
 bool XlsSheet::DoWriteBlank() {
@@ -135,14 +135,15 @@ bool XlsSheet::Save(const std::string& file) {
   // Checked before the file is touched, so a table the format cannot hold leaves no broken
   // file behind.
   if (!Fits()) return false;
+  // The old file is deleted and a new one made, so a link of that name is replaced and
+  // whatever it names keeps its content.
+  OutputFile output = OutputFile::Replace(platform::NativePath(file));
+  if (!output.IsOpen()) return false;
   saving_ = true;
-  outputFile_ = std::fopen(platform::NativePath(file).c_str(), "wb");
-  bool ok = false;
-  if (outputFile_) {
-    ok = DoWriteSheet();
-    ok = std::fclose(outputFile_) == 0 && ok;
-    outputFile_ = nullptr;
-  }
+  outputFile_ = &output;
+  bool ok = DoWriteSheet();
+  outputFile_ = nullptr;
+  ok = output.Close() && ok;
   saving_ = false;
   return ok;
 }

@@ -3,9 +3,10 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
+
+#include "database/handles.h"
 
 namespace db {
 
@@ -71,7 +72,8 @@ class XlsSheet {
   bool DoWriteEof();
   bool DoWriteSheet();
 
-  std::FILE* outputFile_ = nullptr;
+  // The file being written, while a save runs; owned by that save.
+  OutputFile* outputFile_ = nullptr;
   std::uint16_t currentRow_ = 0;
   std::uint16_t currentColumn_ = 0;
   SheetTable table_;

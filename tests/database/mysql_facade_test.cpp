@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "database/db_connection.h"
@@ -213,6 +215,36 @@ TEST_F(MysqlFacadeTest, ReadersBuildersAndConnectionStatementsForwardToMysql) {
   EXPECT_TRUE(connection.DropTable("q"));
   EXPECT_FALSE(connection.DropTable("q"));
   EXPECT_NE(connection.ErrorText().find("q"), std::string::npos);
+}
+
+TEST_F(MysqlFacadeTest, BuildersRunOneStatementOnly) {
+  ASSERT_TRUE(OpenMysql()) << db::SharedMysqlDatabase->ErrorText();
+  ASSERT_TRUE(recordset.Attach(connection));
+  const std::string hidden = "; DROP TABLE victim";
+  const std::pair<const char*, std::function<bool()>> cases[] = {
+      {"ClearTable", [&] { return connection.ClearTable("w" + hidden); }},
+      {"DropTable", [&] { return connection.DropTable("w" + hidden); }},
+      {"CreateTable", [&] { return connection.CreateTable("n` (a int)" + hidden + " -- "); }},
+      {"AddColumn", [&] { return connection.AddColumn("w", "c int" + hidden); }},
+      {"UpdateWhere", [&] { return recordset.UpdateWhere("w", "a=2", "1)" + hidden + " -- "); }},
+      {"DeleteWhere", [&] { return recordset.DeleteWhere("w", "1)" + hidden + " -- "); }},
+      {"Exists", [&] { return recordset.Exists("w", "1" + hidden); }},
+  };
+  for (const auto& [name, build] : cases) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(connection.Execute("drop table if exists w"));
+    ASSERT_TRUE(connection.Execute("drop table if exists victim"));
+    ASSERT_TRUE(connection.Execute("create table w (a int)"));
+    ASSERT_TRUE(connection.Execute("insert into w values (1)"));
+    ASSERT_TRUE(connection.Execute("create table victim (x int)"));
+    EXPECT_FALSE(build());
+    EXPECT_EQ(One("select count(*) from information_schema.tables where table_schema = "
+                  "database() and table_name = 'victim'"),
+              "1");
+    EXPECT_EQ(One("select group_concat(a) from w"), "1");
+  }
+  EXPECT_TRUE(connection.ClearTable("w ; "));
+  EXPECT_EQ(One("select count(*) from w"), "0");
 }
 
 }  // namespace

@@ -285,6 +285,42 @@ TEST_F(MysqlRecordsetTest, CursorOfAClosedConnectionRefusesWork) {
   copy.Close();  // the handle is already gone: nothing to release twice
 }
 
+TEST_F(MysqlRecordsetTest, AClosedCopyStaysClosedWhenTheNextConnectionGetsItsAddress) {
+  Exec("create table victim (a int)");
+  Exec("insert into victim values (1), (2)");
+  db::MysqlDatabase copy = db.Clone();
+  const st_mysql* closed = db.GetHandle();
+  db.Close();
+  // Connected until the client library hands out the closed handle's address again.
+  bool reused = false;
+  for (int k = 0; k < 50 && !reused; ++k) {
+    db.Close();
+    ASSERT_TRUE(Connect(db, scratch)) << db.ErrorText();
+    reused = db.GetHandle() == closed;
+  }
+  RecordProperty("address reused", reused ? "yes" : "no");
+
+  EXPECT_FALSE(copy.Execute("delete from victim"));
+  EXPECT_FALSE(rs.Query("select * from victim"));  // attached before the close
+  EXPECT_EQ(rs.EscapeText("x"), "");
+  EXPECT_EQ(copy.ErrorText(), "");
+  EXPECT_EQ(copy.ErrorCode(), 0u);
+  EXPECT_FALSE(copy.TableExists("victim"));
+  EXPECT_EQ(copy.ListTables(scratch), "");
+  // Closing the stale copy leaves the new connection open.
+  copy.Close();
+  EXPECT_EQ(One("select count(*) from victim"), "2");
+}
+
+TEST_F(MysqlRecordsetTest, AffectedRowsOfASelectCountsItsRows) {
+  Exec("create table t (a int)");
+  Exec("insert into t values (1), (2), (3)");
+  ASSERT_TRUE(rs.Query("select * from t"));
+  EXPECT_EQ(rs.AffectedRows(), 3u);
+  ASSERT_TRUE(rs.Query("select * from t where a > 5"));
+  EXPECT_EQ(rs.AffectedRows(), 0u);
+}
+
 TEST(MysqlRecordsetWithoutServer, NeverAttachedCursorAnswersNothing) {
   db::MysqlRecordset rs;
   std::vector<std::int32_t> flags(1);

@@ -2,6 +2,7 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "database/db_connection.h"
@@ -99,6 +100,46 @@ TEST_F(RecordsetBuildersTest, UpdateWhere) {
   EXPECT_EQ(One("SELECT a || b FROM t WHERE id=3"), "1it's");
   EXPECT_FALSE(recordset.UpdateWhere("t", "nope='1'", "id=3"));
   EXPECT_EQ(db::SharedSqliteDatabase->ErrorText(), "no such column: nope");
+}
+
+TEST_F(RecordsetBuildersTest, BuildersRunOneStatementOnly) {
+  struct Case {
+    const char* name;
+    std::function<bool()> build;
+  };
+  db::SqliteDatabase& database = *db::SharedSqliteDatabase;
+  const std::string hidden = "; DROP TABLE victim";
+  const Case cases[] = {
+      {"ClearTable", [&] { return connection.ClearTable("w" + hidden); }},
+      {"DropTable", [&] { return connection.DropTable("w" + hidden); }},
+      {"CreateTable",
+       [&] { return connection.CreateTable("n (a)" + hidden + "; CREATE TABLE m"); }},
+      {"AddColumn", [&] { return connection.AddColumn("w", "c TEXT" + hidden + "; --"); }},
+      {"UpdateWhere", [&] { return recordset.UpdateWhere("w", "a='2'", "1)" + hidden + "; --"); }},
+      {"DeleteWhere", [&] { return recordset.DeleteWhere("w", "1)" + hidden + "; SELECT (1"); }},
+      {"back-end ClearTable", [&] { return database.ClearTable("w" + hidden); }},
+      {"back-end RenameTable", [&] { return database.RenameTable("w", "w2" + hidden); }},
+      {"back-end CreateIndex",
+       [&] { return database.CreateIndex("w", "a)" + hidden + "; --", "i"); }},
+      {"back-end CreateView", [&] { return database.CreateView("v", "SELECT 1" + hidden); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(
+        connection.Execute("DROP TABLE IF EXISTS w; DROP TABLE IF EXISTS victim;"
+                           "CREATE TABLE w (a); INSERT INTO w VALUES ('1');"
+                           "CREATE TABLE victim (x)"));
+    statements.clear();
+    EXPECT_FALSE(c.build());
+    EXPECT_TRUE(statements.empty()) << statements.front();
+    EXPECT_EQ(One("SELECT count(*) FROM sqlite_master WHERE name='victim'"), "1");
+    EXPECT_EQ(One("SELECT group_concat(a) FROM w"), "1");
+  }
+  // Blanks and semicolons after the one statement are no second statement.
+  EXPECT_TRUE(connection.ClearTable("w ; ;\r\n\t "));
+  EXPECT_EQ(One("SELECT count(*) FROM w"), "0");
+  EXPECT_TRUE(connection.DropTable("w;"));
+  EXPECT_EQ(One("SELECT count(*) FROM sqlite_master WHERE name='w'"), "0");
 }
 
 TEST_F(RecordsetBuildersTest, BuildersLeaveTheSharedResultAlone) {

@@ -131,8 +131,6 @@ TEST_F(SqliteSchemaTest, TableExistsIsExactAndLeavesNoStatement) {
   EXPECT_FALSE(database.TableExists("v"));
   EXPECT_FALSE(database.TableExists("missing"));
   EXPECT_EQ(PendingStatements(), 0);
-  EXPECT_EQ(sqlite3_close(database.GetHandle()), SQLITE_OK);  // not busy
-  database.SetHandle(nullptr);
 }
 
 TEST_F(SqliteSchemaTest, IndexesViewsAndTriggers) {

@@ -1,6 +1,8 @@
 #include "database/xls_sheet.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -89,6 +91,35 @@ TEST_F(XlsSheetTest, NewSheetHasNoRowsAndSavesOverALongerFile) {
   ASSERT_TRUE(platform::WriteFileBytes(file, std::string(500, 'z')));
   ASSERT_TRUE(sheet.SaveToFile(file));
   EXPECT_EQ(FileBytes(file), Bof() + Eof());
+}
+
+TEST_F(XlsSheetTest, SavingReplacesLinksAndLeavesWhatTheyNameAlone) {
+  struct Case {
+    const char* name;
+    bool symbolic;
+    bool toFile;  // SaveToFile instead of SaveTable
+  };
+  const Case cases[] = {{"symbolic link, SaveTable", true, false},
+                        {"symbolic link, SaveToFile", true, true},
+                        {"hard link, SaveTable", false, false},
+                        {"hard link, SaveToFile", false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir folder;
+    const std::string target = folder.File("target.txt");
+    const std::string out = folder.File("out.xls");
+    ASSERT_TRUE(platform::WriteFileBytes(target, "keep me"));
+    ASSERT_EQ(c.symbolic ? symlink(target.c_str(), out.c_str()) : link(target.c_str(), out.c_str()),
+              0);
+    db::XlsSheet sheet;
+    ASSERT_TRUE(c.toFile ? sheet.SaveToFile(out) : sheet.SaveTable(TableOf({{"a"}}), out));
+    struct stat st {};
+    ASSERT_EQ(lstat(out.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_nlink, 1u);
+    EXPECT_EQ(FileBytes(out), c.toFile ? Bof() + Eof() : Bof() + Label(0, 0, "a") + Eof());
+    EXPECT_EQ(FileBytes(target), "keep me");
+  }
 }
 
 TEST_F(XlsSheetTest, CellAccessAndItsRefusals) {
