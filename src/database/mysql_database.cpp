@@ -49,8 +49,6 @@ void MysqlDatabase::Close() {
   connection_.Close();
   connection_.Reset();
   columns_.clear();
-  state1_ = 0;
-  state2_ = 0;
 }
 
 bool MysqlDatabase::Execute(const std::string& statement) {

@@ -75,8 +75,6 @@ class MysqlDatabase {
   std::string ListFirstColumn(const std::string& statement);
 
   MysqlConnection connection_;
-  std::int32_t state1_ = 0;
-  std::int32_t state2_ = 0;
   std::string host_;
   std::vector<MysqlColumnInfo> columns_;
 };

@@ -284,25 +284,11 @@ int SqliteRecordset::ColumnCount() const {
 }
 
 std::string SqliteRecordset::ColumnName(int column) {
-  columnPointer_ = nullptr;
   if (!Statement() || column < 0 || column >= sqlite3_column_count(Statement())) return {};
-  columnPointer_ = sqlite3_column_name(Statement(), column);
-  return Utf8ToGbk(columnPointer_);
+  return Utf8ToGbk(sqlite3_column_name(Statement(), column));
 }
 
 int SqliteRecordset::ColumnIndex(const std::string& name) {
-  const int found = FindColumn(name);
-  const int n = ColumnCount();
-  if (n == 0) {
-    columnPointer_ = nullptr;
-    return -1;
-  }
-  // The name compared last stays the column pointer, as when each name was read in turn.
-  columnPointer_ = sqlite3_column_name(Statement(), found == -1 ? n - 1 : found);
-  return found;
-}
-
-int SqliteRecordset::FindColumn(const std::string& name) {
   const int n = ColumnCount();
   if (n == 0) return -1;
   // A statement finalized and a new one prepared at the same address, or one prepared again
@@ -332,19 +318,17 @@ int SqliteRecordset::FindColumn(const std::string& name) {
 }
 
 bool SqliteRecordset::ReadText(const std::string& name, std::string& text) {
-  const int i = FindColumn(name);  // the column pointer is set below
+  const int i = ColumnIndex(name);
   const unsigned char* p = nullptr;
   if (Statement() && i >= 0) p = sqlite3_column_text(Statement(), i);
-  columnPointer_ = reinterpret_cast<const char*>(p);
   // The text ends at its first zero byte, and SQLite ends every text with one: no call
   // for its length, which costs a round trip through the connection's mutex per column.
-  text = p ? Utf8ToGbk(columnPointer_) : std::string();
+  text = p ? Utf8ToGbk(reinterpret_cast<const char*>(p)) : std::string();
   return i != -1 && Statement() != nullptr;
 }
 
 std::string SqliteRecordset::SqlText() {
-  columnPointer_ = Statement() ? sqlite3_sql(Statement()) : nullptr;
-  return Utf8ToGbk(columnPointer_);
+  return Utf8ToGbk(Statement() ? sqlite3_sql(Statement()) : nullptr);
 }
 
 int SqliteRecordset::ColumnBytes(int column) const {

@@ -90,12 +90,9 @@ class SqliteRecordset {
   bool PrepareFresh(const std::string& utf8);
   // The current statement, shared with copies of this cursor; null once any of them closed it.
   sqlite3_stmt* Statement() const { return statement_.Get(); }
-  // ColumnIndex without touching the column pointer, for readers that set it themselves.
-  int FindColumn(const std::string& name);
 
   SqliteConnection connection_;
   SqliteStatement statement_;
-  const char* columnPointer_ = nullptr;
   std::string sqlText_;
   std::int32_t position_ = 0;
   std::int32_t rowCount_ = 0;

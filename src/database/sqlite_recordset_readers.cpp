@@ -28,10 +28,8 @@ bool EqualsNoCase(const std::string& a, const char* b) {
 }  // namespace
 
 std::string SqliteRecordset::ColumnDeclType(int column) {
-  columnPointer_ = nullptr;
   if (!Statement() || column < 0 || column >= sqlite3_column_count(Statement())) return {};
-  columnPointer_ = sqlite3_column_decltype(Statement(), column);
-  return Utf8ToGbk(columnPointer_);
+  return Utf8ToGbk(sqlite3_column_decltype(Statement(), column));
 }
 
 Variant SqliteRecordset::ReadVariant(const std::string& name, int column) {
@@ -49,14 +47,12 @@ bool SqliteRecordset::ReadVariantInto(const std::string& name, int column, Varia
   const int n = HasValue(Statement(), i) ? ColumnBytes(i) : 0;
   if (blob) {
     const void* p = HasValue(Statement(), i) ? sqlite3_column_blob(Statement(), i) : nullptr;
-    columnPointer_ = static_cast<const char*>(p);
     const auto* bytes = static_cast<const std::uint8_t*>(p);
     value = p ? ByteSet(bytes, bytes + n) : ByteSet();
   } else {
     const unsigned char* p =
         HasValue(Statement(), i) ? sqlite3_column_text(Statement(), i) : nullptr;
-    columnPointer_ = reinterpret_cast<const char*>(p);
-    value = Utf8ToGbk(columnPointer_, p ? static_cast<std::size_t>(n) : 0);
+    value = Utf8ToGbk(reinterpret_cast<const char*>(p), p ? static_cast<std::size_t>(n) : 0);
   }
   return true;
 }
@@ -90,7 +86,6 @@ bool SqliteRecordset::ReadBlob(const std::string& name, ByteSet& value) {
   const int i = ColumnIndex(name);
   const void* p = HasValue(Statement(), i) ? sqlite3_column_blob(Statement(), i) : nullptr;
   const int n = p ? ColumnBytes(i) : 0;
-  columnPointer_ = static_cast<const char*>(p);
   const auto* bytes = static_cast<const std::uint8_t*>(p);
   value = p ? ByteSet(bytes, bytes + n) : ByteSet();
   return i != -1 && Statement();
