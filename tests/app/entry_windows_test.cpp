@@ -341,7 +341,7 @@ TEST_F(EntryWindows, LayoutKeepsProportionsAfterAResize) {
   }
 
   // A second capture changes nothing; back to the first size, back to the first places.
-  app::CaptureLayout(w, forms::FormRecord{});
+  app::CaptureLayout(w, platform::FormRecord{});
   EXPECT_EQ(app::LayoutCount, 18);
   w.Resize(380, 250);
   platform::DispatchPendingMessages();

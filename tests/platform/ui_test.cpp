@@ -33,15 +33,15 @@
 
 namespace {
 
-using forms::ControlKind;
+using platform::ControlKind;
 using platform::ControlEvent;
 using platform::Window;
 using testing_support::G;
 using testing_support::U;
 
-forms::ControlRecord Record(ControlKind kind, const std::string& name, std::string container, int x,
+platform::ControlRecord Record(ControlKind kind, const std::string& name, std::string container, int x,
                             int y, int width, int height, std::string text = {}) {
-  forms::ControlRecord r;
+  platform::ControlRecord r;
   r.kind = kind;
   r.name = name;
   r.container = std::move(container);
@@ -54,8 +54,8 @@ forms::ControlRecord Record(ControlKind kind, const std::string& name, std::stri
 }
 
 // A form with one control of every kind the windows use.
-forms::FormRecord TestForm() {
-  forms::FormRecord form;
+platform::FormRecord TestForm() {
+  platform::FormRecord form;
   form.name = "TestWindow";
   form.caption = "测试窗口";
   form.x = 40;
@@ -116,7 +116,7 @@ class WindowTest : public ::testing::Test {
     return nullptr;
   }
   // Counts events per control and kind.
-  void Record(const std::string& control, forms::Event event) {
+  void Record(const std::string& control, platform::Event event) {
     window_->Bind(control, event, [this](Window&, const ControlEvent& e) {
       events_.push_back(e.control + ":" + std::to_string(e.event));
     });
@@ -181,10 +181,10 @@ TEST_F(WindowTest, TextsRoundTripInGbk) {
 }
 
 TEST_F(WindowTest, ClickRaisesClickedButSetCheckedDoesNot) {
-  Record("单选框1", forms::kClicked);
-  Record("选择框1", forms::kClicked);
-  Record("按钮1", forms::kClicked);
-  Record("标签1", forms::kClicked);
+  Record("单选框1", platform::kClicked);
+  Record("选择框1", platform::kClicked);
+  Record("按钮1", platform::kClicked);
+  Record("标签1", platform::kClicked);
   window_->SetChecked("单选框1", true);
   window_->SetChecked("选择框1", true);
   EXPECT_TRUE(window_->Checked("单选框1"));
@@ -218,11 +218,11 @@ TEST_F(WindowTest, TheCheckedRadioCanBeUnchecked) {
 
 TEST_F(WindowTest, TextChangedComesFromTypingAndFromTheProgram) {
   std::vector<std::string> seen;
-  window_->Bind("内容编辑框", forms::kTextChanged, [&](Window& w, const ControlEvent& e) {
+  window_->Bind("内容编辑框", platform::kTextChanged, [&](Window& w, const ControlEvent& e) {
     EXPECT_EQ(e.control, "内容编辑框");
     seen.push_back(w.Text("内容编辑框"));
   });
-  window_->Bind("编辑框1", forms::kTextChanged,
+  window_->Bind("编辑框1", platform::kTextChanged,
                 [&](Window& w, const ControlEvent&) { seen.push_back(w.Text("编辑框1")); });
   window_->SetText("内容编辑框", G("甲\r\n乙"));
   window_->SetText("内容编辑框", G("甲\r\n乙"));  // the same text again still raises
@@ -233,9 +233,9 @@ TEST_F(WindowTest, TextChangedComesFromTypingAndFromTheProgram) {
 }
 
 TEST_F(WindowTest, FocusAndMousePressComeThroughTheWatcher) {
-  Record("编辑框1", forms::kGotFocus);
-  Record("编辑框1", forms::kLeftMousePressed);
-  Record("复制标签", forms::kLeftMousePressed);
+  Record("编辑框1", platform::kGotFocus);
+  Record("编辑框1", platform::kLeftMousePressed);
+  Record("复制标签", platform::kLeftMousePressed);
   window_->GiveFocus("编辑框1");
   window_->PressMouse("编辑框1");
   window_->PressMouse("复制标签");
@@ -302,7 +302,7 @@ TEST_F(WindowTest, HandlersMayCloseTheirOwnWindow) {
     ++destroying;
     EXPECT_EQ(w.Text("编辑框1"), "100");  // controls still there
   });
-  window_->Bind("按钮1", forms::kClicked, [&](Window& w, const ControlEvent&) {
+  window_->Bind("按钮1", platform::kClicked, [&](Window& w, const ControlEvent&) {
     w.Close();
     w.Close();
     w.SetText("编辑框1", "1");  // harmless after Close
@@ -319,9 +319,9 @@ TEST_F(WindowTest, HandlersMayOpenModalWindowsAndTheTitleBarCloses) {
   QPointer<QWidget> first = FindTopLevel();
   int destroyed = 0;
   window_->OnDestroying([&](Window&) { ++destroyed; });
-  window_->Bind("按钮1", forms::kClicked, [&](Window& w, const ControlEvent&) {
+  window_->Bind("按钮1", platform::kClicked, [&](Window& w, const ControlEvent&) {
     w.Close();
-    forms::FormRecord form = TestForm();
+    platform::FormRecord form = TestForm();
     form.name = "Second";
     Window* second = platform::CreateWindowFromForm(form);
     EXPECT_EQ(platform::FindWindow("Second"), second);
@@ -381,7 +381,7 @@ TEST_F(WindowTest, ResizeRunsTheHandler) {
 
 TEST_F(WindowTest, GridIsAViewOverTextsWithAHeaderRow) {
   std::vector<platform::ControlEvent> moves;
-  window_->Bind("题库表", forms::kFocusMoved,
+  window_->Bind("题库表", platform::kFocusMoved,
                 [&](Window&, const ControlEvent& e) { moves.push_back(e); });
   window_->GridSetSize("题库表", 3, 2);
   window_->GridSetAlternateColours("题库表", 0xECECEC, 0xFF000000);
@@ -542,7 +542,7 @@ TEST_F(WindowTest, StatusBarPartsTabsAndProgress) {
 
 TEST_F(WindowTest, CopiedControlsKeepTheModelsLookAndHandlers) {
   std::vector<std::string> pressed;
-  window_->Bind("复制标签", forms::kLeftMousePressed, [&](Window& w, const ControlEvent& e) {
+  window_->Bind("复制标签", platform::kLeftMousePressed, [&](Window& w, const ControlEvent& e) {
     pressed.push_back(e.control);
     w.SetBorder(e.control, 1);
   });

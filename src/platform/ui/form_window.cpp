@@ -35,7 +35,6 @@
 namespace platform {
 namespace {
 
-using forms::ControlKind;
 using qt::FromGbk;
 using qt::ToGbk;
 
@@ -54,8 +53,8 @@ struct Control {
   std::string name;
   std::string container;
   QWidget* widget = nullptr;
-  std::uint32_t textColour = forms::kNoColour;
-  std::uint32_t backColour = forms::kNoColour;
+  std::uint32_t textColour = kNoColour;
+  std::uint32_t backColour = kNoColour;
   int border = 0;
   qt::GridModel* grid = nullptr;
   std::map<int, int> columnWidths;  // kept across refills of the grid
@@ -133,7 +132,7 @@ void SetPaletteColour(QWidget* widget, std::initializer_list<QPalette::ColorRole
 
 class FormWindow : public Window {
  public:
-  FormWindow(const forms::FormRecord& form, FormDialog* dialog)
+  FormWindow(const FormRecord& form, FormDialog* dialog)
       : formName_(form.name), dialog_(dialog), watcher_(std::make_unique<EventWatcher>(this)) {
     dialog_->setWindowTitle(QString::fromUtf8(form.caption));
     dialog_->setGeometry(form.x, form.y, form.width, form.height);
@@ -155,7 +154,7 @@ class FormWindow : public Window {
   void OnDestroying(WindowHandler handler) override { destroying_.push_back(std::move(handler)); }
   void OnResized(WindowHandler handler) override { resized_ = std::move(handler); }
 
-  void Bind(const std::string& control, forms::Event event, EventHandler handler) override {
+  void Bind(const std::string& control, Event event, EventHandler handler) override {
     handlers_[{control, event}] = std::move(handler);
   }
 
@@ -247,7 +246,7 @@ class FormWindow : public Window {
     ApplyText(*c, text);
     // The program's own write raises text changed exactly as typing does.
     if (c->kind == ControlKind::EditBox || c->kind == ControlKind::MultiLineEdit) {
-      Raise(c->name, forms::kTextChanged);
+      Raise(c->name, kTextChanged);
     }
   }
 
@@ -326,11 +325,11 @@ class FormWindow : public Window {
   }
   std::uint32_t TextColour(const std::string& control) const override {
     const Control* c = Find(control);
-    return c ? c->textColour : forms::kNoColour;
+    return c ? c->textColour : kNoColour;
   }
   std::uint32_t BackColour(const std::string& control) const override {
     const Control* c = Find(control);
-    return c ? c->backColour : forms::kNoColour;
+    return c ? c->backColour : kNoColour;
   }
   void SetBorder(const std::string& control, int border) override {
     if (Control* c = Find(control)) ApplyBorder(*c, border);
@@ -350,7 +349,7 @@ class FormWindow : public Window {
   bool CopyControl(const std::string& model, const std::string& name) override {
     const Control* m = Find(model);
     if (!m || name.empty() || Find(name)) return false;
-    forms::ControlRecord record;
+    ControlRecord record;
     record.kind = m->kind;
     record.name = name;
     record.container = m->container;
@@ -543,7 +542,7 @@ class FormWindow : public Window {
     if (auto* button = qobject_cast<QAbstractButton*>(c->widget)) {
       button->click();  // toggles as a click does and emits clicked()
     } else {
-      Raise(c->name, forms::kClicked);
+      Raise(c->name, kClicked);
     }
   }
 
@@ -589,9 +588,9 @@ class FormWindow : public Window {
 
   // ---- used by the event watcher ------------------------------------------------------
 
-  void Raise(const std::string& name, forms::Event event, int row = -1, int column = -1) {
+  void Raise(const std::string& name, Event event, int row = -1, int column = -1) {
     if (closed_) return;
-    if (event == forms::kGotFocus) {
+    if (event == kGotFocus) {
       if (Control* c = Find(name)) ++c->focusEvents;
     }
     auto it = handlers_.find({name, event});
@@ -696,7 +695,7 @@ class FormWindow : public Window {
     }
   }
 
-  Control& Build(const forms::ControlRecord& record) {
+  Control& Build(const ControlRecord& record) {
     auto control = std::make_unique<Control>();
     Control& c = *control;
     c.kind = record.kind;
@@ -850,21 +849,21 @@ class FormWindow : public Window {
     }
     if (auto* button = qobject_cast<QAbstractButton*>(w)) {
       QObject::connect(button, &QAbstractButton::clicked, context,
-                       [this, name] { Raise(name, forms::kClicked); });
+                       [this, name] { Raise(name, kClicked); });
     } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
       QObject::connect(edit, &QLineEdit::textChanged, context, [this, name] {
-        if (!applyingText_) Raise(name, forms::kTextChanged);
+        if (!applyingText_) Raise(name, kTextChanged);
       });
     } else if (auto* multi = qobject_cast<QPlainTextEdit*>(w)) {
       QObject::connect(multi, &QPlainTextEdit::textChanged, context, [this, name] {
-        if (!applyingText_) Raise(name, forms::kTextChanged);
+        if (!applyingText_) Raise(name, kTextChanged);
       });
     } else if (c.grid) {
       auto* view = static_cast<QTableView*>(w);
       QObject::connect(view->selectionModel(), &QItemSelectionModel::currentChanged, context,
                        [this, name](const QModelIndex& current) {
                          if (current.isValid()) {
-                           Raise(name, forms::kFocusMoved, current.row() + 1, current.column());
+                           Raise(name, kFocusMoved, current.row() + 1, current.column());
                          }
                        });
     }
@@ -1019,27 +1018,27 @@ bool EventWatcher::eventFilter(QObject* watched, QEvent* event) {
   if (!property.isValid()) return false;
   const std::string name = property.toString().toStdString();
   if (type == QEvent::FocusIn) {
-    window_->Raise(name, forms::kGotFocus);
+    window_->Raise(name, kGotFocus);
     return false;
   }
   auto* mouse = static_cast<QMouseEvent*>(event);
   if (mouse->button() != Qt::LeftButton) return false;
   if (type == QEvent::MouseButtonPress) {
-    window_->Raise(name, forms::kLeftMousePressed);
+    window_->Raise(name, kLeftMousePressed);
     return false;
   }
   // Buttons have their own clicked(); the other controls are clicked by a release.
   auto* widget = qobject_cast<QWidget*>(watched);
   if (!qobject_cast<QAbstractButton*>(watched) && widget &&
       widget->rect().contains(mouse->position().toPoint())) {
-    window_->Raise(name, forms::kClicked);
+    window_->Raise(name, kClicked);
   }
   return false;
 }
 
 }  // namespace
 
-Window* CreateWindowFromForm(const forms::FormRecord& form) {
+Window* CreateWindowFromForm(const FormRecord& form) {
   auto* dialog = new FormDialog;
   auto window = std::make_unique<FormWindow>(form, dialog);
   Window* result = window.get();

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "forms/form.h"
+#include "platform/ui/form_record.h"
 #include "platform/core/text.h"
 
 namespace platform::qt {

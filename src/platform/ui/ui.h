@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "forms/form.h"
+#include "platform/ui/form_record.h"
 
 namespace platform {
 
@@ -69,7 +69,7 @@ struct Rect {
 
 struct ControlEvent {
   std::string control;  // the name of the control that raised the event
-  forms::Event event;
+  Event event;
   int row = -1, column = -1;  // grid focus events
 };
 
@@ -88,7 +88,7 @@ class Window {
   virtual void OnCreated(WindowHandler handler) = 0;
   virtual void OnDestroying(WindowHandler handler) = 0;
   // Bound to the events listed in the control's record (or any event, for tests).
-  virtual void Bind(const std::string& control, forms::Event event, EventHandler handler) = 0;
+  virtual void Bind(const std::string& control, Event event, EventHandler handler) = 0;
 
   virtual void Show() = 0;      // non-modal
   virtual int ShowModal() = 0;  // runs a modal loop until Close
@@ -192,7 +192,7 @@ class Window {
 // Builds a window from its record; the window lives until Close (or the end of the
 // program). The returned pointer stays valid until Close; after Close the object is
 // deleted later by the message loop.
-Window* CreateWindowFromForm(const forms::FormRecord& form);
+Window* CreateWindowFromForm(const FormRecord& form);
 
 // Every window currently open, in creation order (tests find windows by form name).
 std::vector<Window*> OpenWindows();
