@@ -29,13 +29,19 @@
 #include <QWidget>
 #include <cstdio>
 
+#include "platform/ui/test_input.h"
 #include "support/test_support.h"
 
 namespace {
 
-using platform::ControlKind;
 using platform::ControlEvent;
+using platform::ControlKind;
 using platform::Window;
+using platform::test_input::Click;
+using platform::test_input::GiveFocus;
+using platform::test_input::PressMouse;
+using platform::test_input::SaveScreenshot;
+using platform::test_input::TypeText;
 using testing_support::G;
 using testing_support::U;
 
@@ -191,16 +197,16 @@ TEST_F(WindowTest, ClickRaisesClickedButSetCheckedDoesNot) {
   EXPECT_TRUE(window_->Checked("选择框1"));
   EXPECT_TRUE(events_.empty());
 
-  window_->Click("选择框1");
+  Click(*window_, "选择框1");
   EXPECT_FALSE(window_->Checked("选择框1"));
-  window_->Click("单选框2");  // bound to nothing
+  Click(*window_, "单选框2");  // bound to nothing
   EXPECT_TRUE(window_->Checked("单选框2"));
   EXPECT_FALSE(window_->Checked("单选框1"));  // radios of one container exclude each other
-  window_->Click("单选框1");
-  window_->Click("按钮1");
-  window_->Click("标签1");
+  Click(*window_, "单选框1");
+  Click(*window_, "按钮1");
+  Click(*window_, "标签1");
   window_->SetEnabled("按钮1", false);
-  window_->Click("按钮1");
+  Click(*window_, "按钮1");
   const std::vector<std::string> expected = {"选择框1:1", "单选框1:1", "按钮1:1", "标签1:1"};
   EXPECT_EQ(events_, expected);
 }
@@ -226,7 +232,7 @@ TEST_F(WindowTest, TextChangedComesFromTypingAndFromTheProgram) {
                 [&](Window& w, const ControlEvent&) { seen.push_back(w.Text("编辑框1")); });
   window_->SetText("内容编辑框", G("甲\r\n乙"));
   window_->SetText("内容编辑框", G("甲\r\n乙"));  // the same text again still raises
-  window_->TypeText("编辑框1", G("五十"));
+  TypeText(*window_, "编辑框1", G("五十"));
   window_->SetText("编辑框1", "");
   const std::vector<std::string> expected = {G("甲\r\n乙"), G("甲\r\n乙"), G("五十"), ""};
   EXPECT_EQ(seen, expected);
@@ -236,9 +242,9 @@ TEST_F(WindowTest, FocusAndMousePressComeThroughTheWatcher) {
   Record("编辑框1", platform::kGotFocus);
   Record("编辑框1", platform::kLeftMousePressed);
   Record("复制标签", platform::kLeftMousePressed);
-  window_->GiveFocus("编辑框1");
-  window_->PressMouse("编辑框1");
-  window_->PressMouse("复制标签");
+  GiveFocus(*window_, "编辑框1");
+  PressMouse(*window_, "编辑框1");
+  PressMouse(*window_, "复制标签");
   ASSERT_GE(events_.size(), 3u);
   EXPECT_EQ(events_.front(), "编辑框1:8");
   EXPECT_EQ(std::count(events_.begin(), events_.end(), "编辑框1:4"), 1);
@@ -309,7 +315,7 @@ TEST_F(WindowTest, HandlersMayCloseTheirOwnWindow) {
   });
   window_->Show();
   EXPECT_EQ(platform::FindWindow("TestWindow"), window_);
-  window_->Click("按钮1");
+  Click(*window_, "按钮1");
   EXPECT_FALSE(window_->IsOpen());
   EXPECT_EQ(destroying, 1);
   EXPECT_EQ(platform::FindWindow("TestWindow"), nullptr);
@@ -339,7 +345,7 @@ TEST_F(WindowTest, HandlersMayOpenModalWindowsAndTheTitleBarCloses) {
     EXPECT_EQ(w.Text("编辑框1"), "100");  // the closed window is still there until later
   });
   window_->Show();
-  window_->Click("按钮1");
+  Click(*window_, "按钮1");
   EXPECT_EQ(destroyed, 1);
   EXPECT_TRUE(platform::OpenWindows().empty());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -572,7 +578,7 @@ TEST_F(WindowTest, CopiedControlsKeepTheModelsLookAndHandlers) {
   EXPECT_EQ(Widget<QLabel>(copy.c_str())->parentWidget()->objectName(), QStringLiteral("外形框1"));
   EXPECT_EQ(window_->ControlNames().back(), copy);
 
-  window_->PressMouse(copy);
+  PressMouse(*window_, copy);
   EXPECT_EQ(pressed, std::vector<std::string>{copy});
   EXPECT_EQ(window_->Border(copy), 1);
   EXPECT_EQ(window_->Border("复制标签"), 2);
@@ -588,7 +594,7 @@ TEST_F(WindowTest, ScreenshotIsAPngOfTheWindow) {
   window_->Show();
   QCoreApplication::processEvents();
   const std::string path = dir.File("窗口.png");
-  ASSERT_TRUE(window_->SaveScreenshot(G(path)));
+  ASSERT_TRUE(SaveScreenshot(*window_, G(path)));
   QImage image(QString::fromUtf8(path));
   ASSERT_FALSE(image.isNull());
   EXPECT_EQ(image.width(), 640);

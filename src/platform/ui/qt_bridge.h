@@ -21,6 +21,19 @@ inline std::string ToGbk(const QString& text) {
   return Utf16ToGbk(text.toStdU16String());
 }
 
+// A multi-line edit holds "\n" lines; the program's texts break lines with "\r\n".
+inline QString ToEditLines(const std::string& gbk) {
+  QString text = FromGbk(gbk);
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return text;
+}
+
+inline std::string FromEditLines(const QString& text) {
+  QString lines = text;
+  return ToGbk(lines.replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
+}
+
 // Control names are UTF-8 as the form records write them.
 inline QString FromName(const std::string& utf8) { return QString::fromUtf8(utf8); }
 

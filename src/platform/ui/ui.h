@@ -1,5 +1,6 @@
 // The toolkit stand-in: application, exit routine, message loop, windows built from form
-// records, controls, message boxes, timers. Qt stays behind this header.
+// records, controls, message boxes, timers. Qt stays behind this header. The user's input,
+// simulated for tests, is in test_input.h.
 //
 // Control names are the names of the form records (UTF-8 as written in the source);
 // every text handed in or out is GBK.
@@ -178,15 +179,6 @@ class Window {
   // HTML view: shows an HTML document given as GBK text (decoded by our own conversion).
   virtual void ShowHtml(const std::string& control, const std::string& gbkHtml) = 0;
   virtual std::string HtmlText(const std::string& control) const = 0;  // plain text shown
-
-  // For tests: simulate the user (a click, typing, focus, a mouse press, a grid cell).
-  virtual void Click(const std::string& control) = 0;
-  virtual void TypeText(const std::string& control, const std::string& text) = 0;
-  virtual void GiveFocus(const std::string& control) = 0;
-  virtual void PressMouse(const std::string& control) = 0;
-
-  // Saves a picture of the window as a PNG file (GBK path).
-  virtual bool SaveScreenshot(const std::string& path) = 0;
 };
 
 // Builds a window from its record; the window lives until Close (or the end of the
