@@ -87,6 +87,12 @@ void ConnectButton(Control& c, QObject* context, const RaiseEvent& raise) {
 
 // ---- edit boxes ------------------------------------------------------------------------
 
+template <typename Edit>
+void ConnectTextChanged(Control& c, QObject* context, const RaiseEvent& raise) {
+  QObject::connect(WidgetOf<Edit>(c), &Edit::textChanged, context,
+                   [raise] { raise(kTextChanged, -1, -1); });
+}
+
 QWidget* MakeEditBox(const ControlRecord& record, QWidget* parent, Control&) {
   auto* edit = new QLineEdit(QString::fromUtf8(record.text), parent);
   edit->setReadOnly(record.readOnly);
@@ -95,10 +101,6 @@ QWidget* MakeEditBox(const ControlRecord& record, QWidget* parent, Control&) {
 std::string EditBoxText(const Control& c) { return ToGbk(WidgetOf<QLineEdit>(c)->text()); }
 void SetEditBoxText(Control& c, const std::string& text) {
   WidgetOf<QLineEdit>(c)->setText(FromGbk(text));
-}
-void ConnectEditBox(Control& c, QObject* context, const RaiseEvent& raise) {
-  QObject::connect(WidgetOf<QLineEdit>(c), &QLineEdit::textChanged, context,
-                   [raise] { raise(kTextChanged, -1, -1); });
 }
 
 QWidget* MakeMultiLineEdit(const ControlRecord& record, QWidget* parent, Control&) {
@@ -112,10 +114,6 @@ std::string MultiLineText(const Control& c) {
 }
 void SetMultiLineText(Control& c, const std::string& text) {
   WidgetOf<QPlainTextEdit>(c)->setPlainText(ToEditLines(text));
-}
-void ConnectMultiLineEdit(Control& c, QObject* context, const RaiseEvent& raise) {
-  QObject::connect(WidgetOf<QPlainTextEdit>(c), &QPlainTextEdit::textChanged, context,
-                   [raise] { raise(kTextChanged, -1, -1); });
 }
 
 // ---- combo box -------------------------------------------------------------------------
@@ -247,27 +245,27 @@ using K = ControlKind;
 // In the order of ControlKind.
 // clang-format off
 constexpr ControlKindEntry kKinds[] = {
-  //  kind                 make               readText        writeText          connect               holds  framed transp typed  shown  docked
-  {K::Label,            MakeLabel,         LabelText,      SetLabelText,      nullptr,              true,  true,  false, false, true,  false},
-  {K::TransparentLabel, MakeLabel,         LabelText,      SetLabelText,      nullptr,              true,  true,  true,  false, true,  false},
-  {K::Button,           MakeButton,        ButtonText,     SetButtonText,     ConnectButton,        false, false, false, false, true,  false},
-  {K::ImageButton,      MakeButton,        ButtonText,     SetButtonText,     ConnectButton,        false, false, false, false, true,  false},
-  {K::RadioButton,      MakeRadioButton,   ButtonText,     SetButtonText,     ConnectButton,        false, false, false, false, true,  false},
-  {K::CheckBox,         MakeCheckBox,      ButtonText,     SetButtonText,     ConnectButton,        false, false, false, false, true,  false},
-  {K::EditBox,          MakeEditBox,       EditBoxText,    SetEditBoxText,    ConnectEditBox,       false, false, false, true,  true,  false},
-  {K::MultiLineEdit,    MakeMultiLineEdit, MultiLineText,  SetMultiLineText,  ConnectMultiLineEdit, false, false, false, true,  true,  false},
-  {K::ComboBox,         MakeComboBox,      ComboText,      SetComboText,      nullptr,              false, false, false, false, true,  false},
-  {K::GroupBox,         MakeGroupBox,      GroupBoxText,   SetGroupBoxText,   nullptr,              true,  false, false, false, true,  false},
-  {K::ShapeBox,         MakeShapeBox,      PropertyText,   IgnoreText,        nullptr,              true,  false, false, false, true,  false},
+  // kind                make               readText        writeText          connect                            holds  framed transp typed  shown  docked
+  {K::Label,            MakeLabel,         LabelText,      SetLabelText,      nullptr,                            true,  true,  false, false, true,  false},
+  {K::TransparentLabel, MakeLabel,         LabelText,      SetLabelText,      nullptr,                            true,  true,  true,  false, true,  false},
+  {K::Button,           MakeButton,        ButtonText,     SetButtonText,     ConnectButton,                      false, false, false, false, true,  false},
+  {K::ImageButton,      MakeButton,        ButtonText,     SetButtonText,     ConnectButton,                      false, false, false, false, true,  false},
+  {K::RadioButton,      MakeRadioButton,   ButtonText,     SetButtonText,     ConnectButton,                      false, false, false, false, true,  false},
+  {K::CheckBox,         MakeCheckBox,      ButtonText,     SetButtonText,     ConnectButton,                      false, false, false, false, true,  false},
+  {K::EditBox,          MakeEditBox,       EditBoxText,    SetEditBoxText,    ConnectTextChanged<QLineEdit>,      false, false, false, true,  true,  false},
+  {K::MultiLineEdit,    MakeMultiLineEdit, MultiLineText,  SetMultiLineText,  ConnectTextChanged<QPlainTextEdit>, false, false, false, true,  true,  false},
+  {K::ComboBox,         MakeComboBox,      ComboText,      SetComboText,      nullptr,                            false, false, false, false, true,  false},
+  {K::GroupBox,         MakeGroupBox,      GroupBoxText,   SetGroupBoxText,   nullptr,                            true,  false, false, false, true,  false},
+  {K::ShapeBox,         MakeShapeBox,      PropertyText,   IgnoreText,        nullptr,                            true,  false, false, false, true,  false},
   // Children are measured from the tab control's own corner, tabs included, so they sit on
   // the control itself, over its first page.
-  {K::TabControl,       MakeTabControl,    TabControlText, SetTabControlText, nullptr,              true,  false, false, false, true,  false},
-  {K::PictureBox,       MakeLabel,         LabelText,      SetLabelText,      nullptr,              true,  true,  false, false, true,  false},
-  {K::ProgressBar,      MakeProgressBar,   PropertyText,   IgnoreText,        nullptr,              false, false, false, false, true,  false},
-  {K::StatusBar,        MakeStatusBar,     StatusBarText,  SetStatusBarText,  nullptr,              false, false, false, false, true,  true},
-  {K::Timer,            MakeHiddenWidget,  PropertyText,   IgnoreText,        nullptr,              false, false, false, false, false, false},
-  {K::Grid,             MakeGrid,          PropertyText,   IgnoreText,        ConnectGrid,          false, false, false, false, true,  false},
-  {K::HtmlView,         MakeHtmlView,      HtmlViewText,   SetHtmlViewText,   nullptr,              false, false, false, false, true,  false},
+  {K::TabControl,       MakeTabControl,    TabControlText, SetTabControlText, nullptr,                            true,  false, false, false, true,  false},
+  {K::PictureBox,       MakeLabel,         LabelText,      SetLabelText,      nullptr,                            true,  true,  false, false, true,  false},
+  {K::ProgressBar,      MakeProgressBar,   PropertyText,   IgnoreText,        nullptr,                            false, false, false, false, true,  false},
+  {K::StatusBar,        MakeStatusBar,     StatusBarText,  SetStatusBarText,  nullptr,                            false, false, false, false, true,  true},
+  {K::Timer,            MakeHiddenWidget,  PropertyText,   IgnoreText,        nullptr,                            false, false, false, false, false, false},
+  {K::Grid,             MakeGrid,          PropertyText,   IgnoreText,        ConnectGrid,                        false, false, false, false, true,  false},
+  {K::HtmlView,         MakeHtmlView,      HtmlViewText,   SetHtmlViewText,   nullptr,                            false, false, false, false, true,  false},
 };
 // clang-format on
 
