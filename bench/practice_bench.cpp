@@ -9,9 +9,13 @@
 #include "app/globals.h"
 #include "app/practice_window.h"
 #include "platform/core/text.h"
+#include "platform/ui/test_input.h"
 #include "platform/ui/ui.h"
 
 namespace {
+
+using platform::test_input::Click;
+using platform::test_input::PressMouse;
 
 constexpr int kQuestions = 100000;
 
@@ -49,9 +53,9 @@ BENCHMARK(BM_OpenPracticeWindow)->Unit(benchmark::kMillisecond);
 void BM_TurnEveryPage(benchmark::State& state) {
   platform::Window* window = app::OpenPracticeWindow();
   for (auto _ : state) {
-    for (int page = 1; page < app::PageCount; ++page) window->Click("按钮4");
+    for (int page = 1; page < app::PageCount; ++page) Click(*window, "按钮4");
     state.PauseTiming();
-    while (app::CurrentPage > 1) window->Click("按钮3");
+    while (app::CurrentPage > 1) Click(*window, "按钮3");
     state.ResumeTiming();
   }
   state.counters["pages"] = app::PageCount;
@@ -63,10 +67,10 @@ BENCHMARK(BM_TurnEveryPage)->Unit(benchmark::kMillisecond);
 void BM_NextQuestion(benchmark::State& state) {
   platform::Window* window = app::OpenPracticeWindow();
   for (auto _ : state) {
-    window->Click("下一题");
+    Click(*window, "下一题");
     if (app::CurrentQuestion >= kQuestions) {
       state.PauseTiming();
-      window->PressMouse(app::NumberLabelControlName(1));
+      PressMouse(*window, app::NumberLabelControlName(1));
       state.ResumeTiming();
     }
   }

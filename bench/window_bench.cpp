@@ -13,11 +13,13 @@
 #include "bench_support.h"
 #include "platform/core/files.h"
 #include "platform/core/text.h"
+#include "platform/ui/test_input.h"
 #include "platform/ui/ui.h"
 
 namespace {
 
 using bench_support::CloseWindow;
+using platform::test_input::Click;
 
 void BM_Loading(benchmark::State& state) {
   const std::string bank = bank_generator::CachedBank(static_cast<int>(state.range(0)));
@@ -61,10 +63,10 @@ void BM_PracticeTurnPages(benchmark::State& state) {
   EnsureQuestions(static_cast<int>(state.range(0)));
   platform::Window* w = app::OpenPracticeWindow();
   for (auto _ : state) {
-    for (int page = 1; page < app::PageCount; ++page) w->Click("按钮4");
+    for (int page = 1; page < app::PageCount; ++page) Click(*w, "按钮4");
     platform::DispatchPendingMessages();
     state.PauseTiming();
-    while (app::CurrentPage > 1) w->Click("按钮3");
+    while (app::CurrentPage > 1) Click(*w, "按钮3");
     state.ResumeTiming();
   }
   state.counters["pages"] = app::PageCount;
@@ -155,7 +157,7 @@ void BM_EditorSearch(benchmark::State& state) {
   platform::Window* w = Editor(static_cast<int>(state.range(0)));
   w->SetText("查询编辑框", platform::Gbk(kSearchWord));
   for (auto _ : state) {
-    w->Click("查询");
+    Click(*w, "查询");
     platform::DispatchPendingMessages();
   }
   state.counters["rows"] = w->GridRowCount("题库表") - 1;

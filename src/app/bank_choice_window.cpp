@@ -81,12 +81,12 @@ platform::Window* Load() {
   current = w;
   w->OnCreated(&OnCreated);
   w->OnDestroying(&OnDestroying);
-  w->Bind("单选框4", forms::kClicked, [](platform::Window& x, auto&) { OnAllCountClicked(x); });
-  w->Bind("单选框3", forms::kClicked, [](platform::Window& x, auto&) { OnLimitCountClicked(x); });
-  w->Bind("编辑框1", forms::kGotFocus, [](platform::Window& x, auto&) { OnCountBoxFocused(x); });
-  w->Bind("编辑框1", forms::kLeftMousePressed,
+  w->Bind("单选框4", platform::kClicked, [](platform::Window& x, auto&) { OnAllCountClicked(x); });
+  w->Bind("单选框3", platform::kClicked, [](platform::Window& x, auto&) { OnLimitCountClicked(x); });
+  w->Bind("编辑框1", platform::kGotFocus, [](platform::Window& x, auto&) { OnCountBoxFocused(x); });
+  w->Bind("编辑框1", platform::kLeftMousePressed,
           [](platform::Window& x, auto&) { OnCountBoxMouseDown(x); });
-  w->Bind("按钮1", forms::kClicked, [](platform::Window& x, auto&) { OnEnterSystemClicked(x); });
+  w->Bind("按钮1", platform::kClicked, [](platform::Window& x, auto&) { OnEnterSystemClicked(x); });
   w->Show();
   return w;
 }

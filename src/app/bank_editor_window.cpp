@@ -204,13 +204,13 @@ platform::Window* LoadBankEditorWindow() {
   platform::Window* w = platform::CreateWindowFromForm(forms::BankEditorForm());
   if (!w) return nullptr;
   w->OnCreated(OnCreated);
-  w->Bind(kGrid, forms::kFocusMoved, OnGridFocusMoved);
-  w->Bind(kSearchBox, forms::kTextChanged, OnSearchBoxChanged);
-  w->Bind("查询", forms::kClicked, OnSearchClicked);
-  w->Bind(kContentBox, forms::kTextChanged, OnContentBoxChanged);
-  w->Bind("添加", forms::kClicked, OnAddClicked);
-  w->Bind("修改", forms::kClicked, OnModifyClicked);
-  w->Bind("删除", forms::kClicked, OnDeleteClicked);
+  w->Bind(kGrid, platform::kFocusMoved, OnGridFocusMoved);
+  w->Bind(kSearchBox, platform::kTextChanged, OnSearchBoxChanged);
+  w->Bind("查询", platform::kClicked, OnSearchClicked);
+  w->Bind(kContentBox, platform::kTextChanged, OnContentBoxChanged);
+  w->Bind("添加", platform::kClicked, OnAddClicked);
+  w->Bind("修改", platform::kClicked, OnModifyClicked);
+  w->Bind("删除", platform::kClicked, OnDeleteClicked);
   return w;
 }
 

@@ -92,7 +92,7 @@ namespace ExamEntryWindow {
 platform::Window* Load() {
   platform::Window* w = platform::CreateWindowFromForm(forms::ExamEntryForm());
   w->OnCreated(&OnCreated);
-  w->Bind("按钮1", forms::kClicked, [](platform::Window& x, auto&) { OnEnterExamClicked(x); });
+  w->Bind("按钮1", platform::kClicked, [](platform::Window& x, auto&) { OnEnterExamClicked(x); });
   w->Show();
   ExamWindowOpened(*w);
   return w;

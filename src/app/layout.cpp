@@ -23,7 +23,7 @@ void ParentSize(platform::Window& w, const std::string& container, int& cw, int&
 
 }  // namespace
 
-void CaptureLayout(platform::Window& w, const forms::FormRecord& form) {
+void CaptureLayout(platform::Window& w, const platform::FormRecord& form) {
   if (captured) return;
   captured = &w;
   // Records of a window released earlier name controls that are gone.
@@ -36,7 +36,7 @@ void CaptureLayout(platform::Window& w, const forms::FormRecord& form) {
     queue.pop_front();
     int cw = 0, ch = 0;
     ParentSize(w, parent, cw, ch);
-    for (const forms::ControlRecord& c : form.controls) {
+    for (const platform::ControlRecord& c : form.controls) {
       if (c.container != parent || !w.Has(c.name)) continue;
       queue.push_back(c.name);
       if (cw <= 0 || ch <= 0) continue;  // no fractions of an empty area

@@ -2,7 +2,7 @@
 // fractions of their containers when the window is resized.
 #pragma once
 
-#include "forms/form.h"
+#include "platform/ui/form_record.h"
 
 namespace platform {
 class Window;
@@ -14,7 +14,7 @@ namespace app {
 // fractions of its container, into LayoutChildren/LayoutRatios, and re-applies them after
 // every resize. One window per process: a second call does nothing while the first
 // window is captured. A control whose container has no width or height is left out.
-void CaptureLayout(platform::Window& window, const forms::FormRecord& form);
+void CaptureLayout(platform::Window& window, const platform::FormRecord& form);
 // Runs after every resize of the captured window: places every recorded control at its
 // fractions of its container's current size.
 void LayoutWndProc(platform::Window& window);

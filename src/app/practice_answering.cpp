@@ -110,7 +110,7 @@ void BindAnsweringHandlers(Window& window) {
       {"按钮1", &OnLargerFontClicked},    {"按钮2", &OnSmallerFontClicked},
   };
   for (const auto& [control, handler] : handlers) {
-    window.Bind(control, forms::kClicked,
+    window.Bind(control, platform::kClicked,
                 [handler](Window& w, const platform::ControlEvent&) { handler(w); });
   }
 }

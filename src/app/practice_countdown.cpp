@@ -56,7 +56,7 @@ void StartCountdown(Window& window) {
 }
 
 void BindFavouriteHandler(Window& window) {
-  window.Bind("透明标签13", forms::kLeftMousePressed,
+  window.Bind("透明标签13", platform::kLeftMousePressed,
               [](Window& w, const platform::ControlEvent&) { OnFavouriteLabelMouseDown(w); });
 }
 

@@ -290,7 +290,7 @@ void OnDestroying(Window& window) {
 
 void BindNavigationHandlers(Window& window) {
   auto clicked = [&window](const char* control, void (*handler)(Window&)) {
-    window.Bind(control, forms::kClicked,
+    window.Bind(control, platform::kClicked,
                 [handler](Window& w, const platform::ControlEvent&) { handler(w); });
   };
   clicked("下一题", &OnNextQuestionClicked);
@@ -299,7 +299,7 @@ void BindNavigationHandlers(Window& window) {
   clicked("按钮4", &OnNextPageClicked);
   clicked("交卷", &OnHandInClicked);
   clicked("题库管理按钮", &OnBankManagementClicked);
-  window.Bind(kModel, forms::kLeftMousePressed, &OnNumberLabelMouseDown);
+  window.Bind(kModel, platform::kLeftMousePressed, &OnNumberLabelMouseDown);
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 // The form record of the bank-choice window.
 #pragma once
 
-#include "forms/form.h"
+#include "platform/ui/form_record.h"
 
 namespace forms {
 
-FormRecord BankChoiceForm();
+platform::FormRecord BankChoiceForm();
 
 }  // namespace forms

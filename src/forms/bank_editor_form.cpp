@@ -2,6 +2,9 @@
 
 namespace forms {
 
+// The toolkit's vocabulary: kinds, events, records.
+using namespace platform;
+
 FormRecord BankEditorForm() {
   using K = ControlKind;
   const char* box = "外形框1";

@@ -1,10 +1,10 @@
 // The form record of the question-bank editor window.
 #pragma once
 
-#include "forms/form.h"
+#include "platform/ui/form_record.h"
 
 namespace forms {
 
-FormRecord BankEditorForm();
+platform::FormRecord BankEditorForm();
 
 }  // namespace forms

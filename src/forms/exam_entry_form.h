@@ -1,10 +1,10 @@
 // The form record of the exam-entry window.
 #pragma once
 
-#include "forms/form.h"
+#include "platform/ui/form_record.h"
 
 namespace forms {
 
-FormRecord ExamEntryForm();
+platform::FormRecord ExamEntryForm();
 
 }  // namespace forms

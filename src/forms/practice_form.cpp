@@ -2,6 +2,9 @@
 
 namespace forms {
 
+// The toolkit's vocabulary: kinds, events, records.
+using namespace platform;
+
 namespace {
 
 FormRecord MakePracticeWindowForm() {

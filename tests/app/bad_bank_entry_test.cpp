@@ -14,13 +14,16 @@
 #include "app/globals.h"
 #include "app/skin.h"
 #include "app/start_program.h"
-#include "platform/core/files.h"
-#include "platform/ui/ui.h"
 #include "app_windows_fixture.h"
+#include "platform/core/files.h"
+#include "platform/ui/test_input.h"
+#include "platform/ui/ui.h"
 #include "support/test_support.h"
 
 namespace {
 
+using platform::test_input::Click;
+using platform::test_input::TypeText;
 using testing_support::G;
 
 std::string Bytes(const std::string& path) {
@@ -38,11 +41,11 @@ class BadBankEntry : public testing_support::AppWindowsTest {
     for (std::size_t i = 0; i < app::BankList->size(); ++i)
       if ((*app::BankList)[i].title == G(title))
         choice.SetCurrentItem("组合框1", static_cast<int>(i));
-    choice.Click("按钮1");
+    Click(choice, "按钮1");
     platform::Window* entry = platform::FindWindow("ExamEntryWindow");
     if (!entry) return nullptr;
-    entry->TypeText("身份证编辑框", number);
-    entry->Click("按钮1");
+    TypeText(*entry, "身份证编辑框", number);
+    Click(*entry, "按钮1");
     platform::DispatchPendingMessages();
     return platform::FindWindow("ExamEntryWindow");
   }
@@ -166,7 +169,7 @@ TEST_F(BadBankEntry, OddBankContentsLoadOrAreReported) {
     if (platform::Window* practice = platform::FindWindow("PracticeWindow")) {
       // Every question can be shown and walked through.
       for (std::size_t i = 0; i < c.loaded; ++i) {
-        practice->Click("下一题");
+        Click(*practice, "下一题");
         platform::DispatchPendingMessages();
       }
     }
@@ -204,7 +207,7 @@ TEST_F(BadBankEntry, HeadingFromOddConfigIni) {
     else
       platform::WriteFileBytes(tmp.File("config.ini"), c.ini);
     choice->SetCurrentItem("组合框1", 0);
-    choice->Click("按钮1");
+    Click(*choice, "按钮1");
     platform::Window* entry = platform::FindWindow("ExamEntryWindow");
     ASSERT_NE(entry, nullptr);
     EXPECT_TRUE(entry->Text("标签2") == c.heading) << entry->Text("标签2").size();
@@ -226,7 +229,7 @@ TEST_F(BadBankEntry, OddNumbersAndIdentitiesAreKeptAsTyped) {
     app::EnumerateBanks();
     platform::Window* choice = app::BankChoiceWindow::Load();
     ASSERT_NE(choice, nullptr);
-    choice->Click("单选框3");
+    Click(*choice, "单选框3");
     choice->SetText("编辑框1", G("２;'"));  // a count in full-width digits, and more
     boxes.clear();
     EXPECT_EQ(ChooseAndEnter(*choice, "驾驶理论", number), nullptr);
@@ -259,10 +262,10 @@ TEST_F(BadBankEntry, StartsFromAReadOnlyRunDirectory) {
     platform::StopTimer(timer);
     choice->SetCurrentItem("组合框1", 0);
     title = choice->Text("组合框1");
-    choice->Click("按钮1");
+    Click(*choice, "按钮1");
     if (platform::Window* entry = platform::FindWindow("ExamEntryWindow")) {
-      entry->TypeText("身份证编辑框", "1");
-      entry->Click("按钮1");
+      TypeText(*entry, "身份证编辑框", "1");
+      Click(*entry, "按钮1");
       platform::DispatchPendingMessages();
     }
     loaded = app::Questions->size();

@@ -3,11 +3,14 @@
 
 #include "app/bank_editor_window.h"
 #include "app/globals.h"
+#include "platform/ui/test_input.h"
 #include "platform/ui/ui.h"
 #include "support/test_support.h"
 
 namespace {
 
+using platform::test_input::Click;
+using platform::test_input::TypeText;
 using testing_support::G;
 using testing_support::QueryOne;
 using testing_support::U;
@@ -63,10 +66,10 @@ class BankEditorTest : public ::testing::Test {
   // Fills the form as a user would.
   void Fill(const std::string& title, const std::string& contentUtf8, int countItem,
             const char* answer) {
-    w().TypeText("标题编辑框", G(title));
-    w().TypeText("内容编辑框", G(contentUtf8));
+    TypeText(w(), "标题编辑框", G(title));
+    TypeText(w(), "内容编辑框", G(contentUtf8));
     if (countItem >= 0) w().SetCurrentItem("组合框1", countItem);
-    if (answer) w().Click(answer);
+    if (answer) Click(w(), answer);
   }
   bool SawBox(const std::string& utf8Text) {
     for (const auto& box : boxes_)
@@ -96,22 +99,22 @@ TEST_F(BankEditorTest, OpensWithEveryRowUnderAHeaderOfColumnNames) {
 }
 
 TEST_F(BankEditorTest, SearchMirrorsIntoTheTitleAndFindsApostrophes) {
-  w().TypeText("查询编辑框", "It's");
+  TypeText(w(), "查询编辑框", "It's");
   EXPECT_EQ(w().Text("标题编辑框"), "It's");
-  w().Click("查询");
+  Click(w(), "查询");
   ASSERT_EQ(w().GridRowCount("题库表"), 2);
   EXPECT_EQ(w().GridCell("题库表", 1, 0), "2");
 
-  w().TypeText("查询编辑框", G("灯"));
-  w().Click("查询");
+  TypeText(w(), "查询编辑框", G("灯"));
+  Click(w(), "查询");
   EXPECT_EQ(w().GridRowCount("题库表"), 3);
 
-  w().TypeText("查询编辑框", "");
-  w().Click("查询");
+  TypeText(w(), "查询编辑框", "");
+  Click(w(), "查询");
   EXPECT_EQ(w().GridRowCount("题库表"), 5);
 
-  w().TypeText("查询编辑框", G("没有这道题"));
-  w().Click("查询");
+  TypeText(w(), "查询编辑框", G("没有这道题"));
+  Click(w(), "查询");
   EXPECT_EQ(w().GridRowCount("题库表"), 0);
   EXPECT_FALSE(SawBox(kNoRow));
 }
@@ -120,17 +123,17 @@ TEST_F(BankEditorTest, InjectedSearchFindsNothingAndDeletesNothing) {
   for (const char* text :
        {"%'; DELETE FROM KS_SJTK; --", "' OR '1'='1", "x' UNION SELECT 1,2,3,4,5,6,7 --"}) {
     SCOPED_TRACE(text);
-    w().TypeText("查询编辑框", text);
-    w().Click("查询");
+    TypeText(w(), "查询编辑框", text);
+    Click(w(), "查询");
     EXPECT_EQ(w().GridRowCount("题库表"), 0);
     EXPECT_EQ(BankRows(), 4);
   }
 }
 
 TEST_F(BankEditorTest, ContentPreviewTakesTheFirstFourLinesWithoutBlanks) {
-  w().TypeText("内容编辑框", G("只有一行\r\n"));
+  TypeText(w(), "内容编辑框", G("只有一行\r\n"));
   EXPECT_EQ(w().Text("A标签"), "");
-  w().TypeText("内容编辑框", G("甲 一\r\n乙　二\r\n丙\r\n丁\r\n戊\r\n己"));
+  TypeText(w(), "内容编辑框", G("甲 一\r\n乙　二\r\n丙\r\n丁\r\n戊\r\n己"));
   EXPECT_EQ(w().Text("A标签"), G("甲一"));
   EXPECT_EQ(w().Text("B标签"), G("乙二"));
   EXPECT_EQ(w().Text("D标签"), G("丁"));
@@ -155,7 +158,7 @@ TEST_F(BankEditorTest, AddStoresTheTrimmedTitleAndRefillsWithoutAFocusBox) {
   FocusId(2);  // a focused row must not make the refill ask for one
   boxes_.clear();
   Fill("　 It's \"new\" ", "一\r\n二\r\n三", 1, "C");
-  w().Click("添加");
+  Click(w(), "添加");
   EXPECT_TRUE(boxes_.empty()) << U(boxes_.empty() ? "" : boxes_[0].text);
   ASSERT_EQ(BankRows(), 5);
   EXPECT_EQ(Stored("Title", 5), "It's \"new\"");
@@ -175,7 +178,7 @@ TEST_F(BankEditorTest, AddKeepsInjectionTextsAsPlainValues) {
   for (const char* title : titles) {
     SCOPED_TRACE(title);
     Fill(title, "甲'\r\n乙", 0, nullptr);
-    w().Click("添加");
+    Click(w(), "添加");
     EXPECT_EQ(BankRows(), id);
     EXPECT_EQ(Stored("Title", id), title);
     EXPECT_EQ(Stored("Tmnr", id), "甲'|乙|||");
@@ -184,7 +187,7 @@ TEST_F(BankEditorTest, AddKeepsInjectionTextsAsPlainValues) {
   }
   // The existence test sees an apostrophe title as the stored one.
   Fill("'", "甲\r\n乙", 0, "A");
-  w().Click("添加");
+  Click(w(), "添加");
   EXPECT_TRUE(SawBox("题目已经存在"));
   EXPECT_EQ(BankRows(), 7);
 }
@@ -209,7 +212,7 @@ TEST_F(BankEditorTest, AddRefusesIncompleteForms) {
     w().SetCurrentItem("组合框1", -1);
     for (const char* label : {"A标签", "B标签", "C标签", "D标签"}) w().SetText(label, "");
     Fill(c.title, c.content, c.item, "A");
-    w().Click("添加");
+    Click(w(), "添加");
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(boxes_[0].text, G(c.message));
     EXPECT_EQ(boxes_[0].flags, 0);
@@ -220,10 +223,10 @@ TEST_F(BankEditorTest, AddRefusesIncompleteForms) {
 
 TEST_F(BankEditorTest, ModifyChangesOnlyTheFocusedQuestion) {
   FocusId(2);
-  w().TypeText("标题编辑框", "It's 1' OR '1'='1");
-  w().TypeText("内容编辑框", G("对\r\n错"));
-  w().Click("A");
-  w().Click("修改");
+  TypeText(w(), "标题编辑框", "It's 1' OR '1'='1");
+  TypeText(w(), "内容编辑框", G("对\r\n错"));
+  Click(w(), "A");
+  Click(w(), "修改");
   EXPECT_TRUE(boxes_.empty());
   EXPECT_EQ(Stored("Title", 2), "It's 1' OR '1'='1");
   EXPECT_EQ(Stored("Tmnr", 2), "对|错|||");
@@ -241,10 +244,10 @@ TEST_F(BankEditorTest, ModifyFindsTheQuestionInABankWithAnUntypedIdColumn) {
   testing_support::ExecuteOn(bank_,
                              "CREATE TABLE KS_SJTK (id, Title, Tmnr, Answer, did, type, error)");
   testing_support::ExecuteOn(bank_, "INSERT INTO KS_SJTK VALUES (7, 'q', 'a|b|', 'A', 2, 0, 0)");
-  w().Click("查询");
+  Click(w(), "查询");
   FocusId(7);
-  w().Click("B");
-  w().Click("修改");
+  Click(w(), "B");
+  Click(w(), "修改");
   EXPECT_TRUE(boxes_.empty());
   EXPECT_EQ(Stored("Answer", 7), "B");
 }
@@ -263,10 +266,10 @@ TEST_F(BankEditorTest, ModifyRefusesEmptyFieldsAndLeavesTheQuestion) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     FocusId(c.id);
-    if (c.clearTitle) w().TypeText("标题编辑框", "");
-    if (c.clearContent) w().TypeText("内容编辑框", "");
+    if (c.clearTitle) TypeText(w(), "标题编辑框", "");
+    if (c.clearContent) TypeText(w(), "内容编辑框", "");
     boxes_.clear();
-    w().Click("修改");
+    Click(w(), "修改");
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(boxes_[0].text, G(c.message));
     EXPECT_EQ(boxes_[0].flags, 0);
@@ -283,7 +286,7 @@ TEST_F(BankEditorTest, ModifyAndDeleteWithoutAFocusRowAskForOne) {
   for (const char* button : {"修改", "删除"}) {
     SCOPED_TRACE(button);
     boxes_.clear();
-    w().Click(button);
+    Click(w(), button);
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(boxes_[0].text, G(kNoRow));
     EXPECT_EQ(boxes_[0].flags, 16);
@@ -295,13 +298,13 @@ TEST_F(BankEditorTest, ModifyAndDeleteWithoutAFocusRowAskForOne) {
 TEST_F(BankEditorTest, DeleteAsksAndRemovesOnlyTheFocusedQuestion) {
   FocusId(2);
   answer_ = platform::kAnswerNo;
-  w().Click("删除");
+  Click(w(), "删除");
   EXPECT_EQ(BankRows(), 4);
   EXPECT_EQ(w().Text("标题编辑框"), "It's a sign");
 
   answer_ = platform::kAnswerYes;
   boxes_.clear();
-  w().Click("删除");
+  Click(w(), "删除");
   ASSERT_EQ(boxes_.size(), 1u);
   EXPECT_EQ(boxes_[0].text, G("是否要删除数据？删除后不可恢复！"));
   EXPECT_EQ(boxes_[0].flags, 68);
@@ -337,7 +340,7 @@ TEST_F(BankEditorTest, AddModifyDeleteAgainstALockedBankReportAndLeaveTheFileWho
     FocusId(2);
     Fill(std::string("锁住时") + c.name, "甲\r\n乙", 0, "A");
     boxes_.clear();
-    w().Click(c.button);
+    Click(w(), c.button);
     ASSERT_FALSE(boxes_.empty());
     EXPECT_EQ(boxes_.back().text, G(c.message));
     EXPECT_EQ(boxes_.back().flags, 16);
@@ -349,7 +352,7 @@ TEST_F(BankEditorTest, AddModifyDeleteAgainstALockedBankReportAndLeaveTheFileWho
             before);
   // Once the lock is gone the same add goes through.
   Fill("锁开后", "甲\r\n乙", 0, "A");
-  w().Click("添加");
+  Click(w(), "添加");
   EXPECT_EQ(BankRows(), 5);
 }
 
@@ -362,7 +365,7 @@ TEST_F(BankEditorTest, LongTextsSemicolonsAndFullWidthDigitsAreStoredAsTyped) {
     SCOPED_TRACE(title.substr(0, 20));
     boxes_.clear();
     Fill(title, "１\r\n２", 0, "B");
-    w().Click("添加");
+    Click(w(), "添加");
     EXPECT_TRUE(boxes_.empty()) << U(boxes_.empty() ? "" : boxes_[0].text);
     EXPECT_EQ(BankRows(), id);
     EXPECT_TRUE(Stored("Title", id) == title) << Stored("Title", id).size();

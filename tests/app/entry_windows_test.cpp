@@ -9,14 +9,19 @@
 #include "app/layout.h"
 #include "app/skin.h"
 #include "app/start_program.h"
-#include "database/db_kind.h"
 #include "app_windows_fixture.h"
+#include "database/db_kind.h"
 #include "platform/core/files.h"
+#include "platform/ui/test_input.h"
 #include "platform/ui/ui.h"
 #include "support/test_support.h"
 
 namespace {
 
+using platform::test_input::Click;
+using platform::test_input::GiveFocus;
+using platform::test_input::PressMouse;
+using platform::test_input::TypeText;
 using testing_support::G;
 
 class EntryWindows : public testing_support::AppWindowsTest {
@@ -32,7 +37,7 @@ class EntryWindows : public testing_support::AppWindowsTest {
   // Chooses the first bank and presses "进入系统"; the exam-entry window, or null.
   platform::Window* EnterSystem(platform::Window& choice) {
     choice.SetCurrentItem("组合框1", 0);
-    choice.Click("按钮1");
+    Click(choice, "按钮1");
     return platform::FindWindow("ExamEntryWindow");
   }
 
@@ -115,26 +120,26 @@ TEST_F(EntryWindows, CountAndOrderRadiosFollowEachOther) {
   EXPECT_TRUE(w.Checked("单选框4"));
   EXPECT_EQ(w.Text("编辑框1"), "100");
 
-  w.Click("单选框3");
+  Click(w, "单选框3");
   EXPECT_FALSE(w.Enabled("单选框1"));
   EXPECT_FALSE(w.Enabled("单选框2"));
   EXPECT_TRUE(w.Checked("单选框1"));
   EXPECT_FALSE(w.Checked("单选框2"));
 
-  w.Click("单选框4");
+  Click(w, "单选框4");
   EXPECT_TRUE(w.Enabled("单选框1"));
   EXPECT_TRUE(w.Enabled("单选框2"));
   EXPECT_TRUE(w.Checked("单选框1"));  // which one is checked does not change
 
-  w.Click("单选框2");
-  w.GiveFocus("编辑框1");
+  Click(w, "单选框2");
+  GiveFocus(w, "编辑框1");
   EXPECT_TRUE(w.Checked("单选框3"));
   EXPECT_FALSE(w.Checked("单选框4"));
   EXPECT_TRUE(w.Enabled("单选框2"));  // the order radios are left alone
   EXPECT_TRUE(w.Checked("单选框2"));
 
-  w.Click("单选框4");
-  w.PressMouse("编辑框1");
+  Click(w, "单选框4");
+  PressMouse(w, "编辑框1");
   EXPECT_TRUE(w.Checked("单选框3"));
   EXPECT_FALSE(w.Checked("单选框4"));
 }
@@ -145,7 +150,7 @@ TEST_F(EntryWindows, EnterSystemRefusesWithoutBankOrType) {
   platform::Window& w = OpenBankChoice();
   ASSERT_EQ(w.ItemCount("组合框1"), 2);
   EXPECT_EQ(w.CurrentItem("组合框1"), -1);
-  w.Click("按钮1");
+  Click(w, "按钮1");
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, G("请选择考试题库！"));
   EXPECT_EQ(boxes[0].flags, 16);
@@ -162,7 +167,7 @@ TEST_F(EntryWindows, EnterSystemRefusesWithoutBankOrType) {
   boxes.clear();
   w.SetCurrentItem("组合框1", 0);
   w.SetChecked("选择框1", false);
-  w.Click("按钮1");
+  Click(w, "按钮1");
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, G("请至少选择一种题型！"));
   EXPECT_EQ(boxes[0].flags, 16);
@@ -210,15 +215,15 @@ TEST_F(EntryWindows, EntryChecksAndOneExamAtATime) {
   ASSERT_NE(entry, nullptr);
   EXPECT_FALSE(choice.Enabled("按钮1"));  // one exam at a time
 
-  entry->Click("按钮1");
+  Click(*entry, "按钮1");
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, G("请输入身份证"));
   EXPECT_EQ(boxes[0].flags, 64);
   EXPECT_EQ(boxes[0].title, G("提示"));
 
-  entry->TypeText("身份证编辑框", "806402");
+  TypeText(*entry, "身份证编辑框", "806402");
   entry->SetText("座位号编辑框", "");
-  entry->Click("按钮1");
+  Click(*entry, "按钮1");
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[1].text, G("请输入座位号"));
   EXPECT_EQ(boxes[1].flags, 64);
@@ -238,11 +243,11 @@ TEST_F(EntryWindows, NoMatchingQuestionKeepsTheEntryOpen) {
   for (auto& q : questions) q.error = 0;
   testing_support::MakeBank(Bank("a.db"), "驾驶理论", questions);
   platform::Window& choice = OpenBankChoice();
-  choice.Click("单选框6");
+  Click(choice, "单选框6");
   platform::Window* entry = EnterSystem(choice);
   ASSERT_NE(entry, nullptr);
-  entry->TypeText("身份证编辑框", "1");
-  entry->Click("按钮1");
+  TypeText(*entry, "身份证编辑框", "1");
+  Click(*entry, "按钮1");
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, G("没有符合条件的题目，请返回重新选择！"));
   EXPECT_EQ(boxes[0].flags, 64);
@@ -265,7 +270,7 @@ TEST_F(EntryWindows, LoadingCleansTitleOptionsAndAnswer) {
   choice.SetChecked("选择框3", true);
   platform::Window* entry = EnterSystem(choice);
   ASSERT_NE(entry, nullptr);
-  entry->TypeText("身份证编辑框", "806402");
+  TypeText(*entry, "身份证编辑框", "806402");
   entry->SetText("座位号编辑框", G(" 学员 "));
   app::LoadQuestions(*entry);
 
@@ -341,7 +346,7 @@ TEST_F(EntryWindows, LayoutKeepsProportionsAfterAResize) {
   }
 
   // A second capture changes nothing; back to the first size, back to the first places.
-  app::CaptureLayout(w, forms::FormRecord{});
+  app::CaptureLayout(w, platform::FormRecord{});
   EXPECT_EQ(app::LayoutCount, 18);
   w.Resize(380, 250);
   platform::DispatchPendingMessages();
@@ -366,13 +371,13 @@ TEST_F(EntryWindows, FromStartUpToALoadedQuestionArray) {
     platform::StopTimer(timer);
     choice->SetCurrentItem("组合框1", 0);
     title = choice->Text("组合框1");
-    choice->Click("选择框2");
-    choice->Click("选择框3");
-    choice->Click("按钮1");
+    Click(*choice, "选择框2");
+    Click(*choice, "选择框3");
+    Click(*choice, "按钮1");
     platform::Window* entry = platform::FindWindow("ExamEntryWindow");
     if (!entry) return choice->Close();
-    entry->TypeText("身份证编辑框", "806402");
-    entry->Click("按钮1");
+    TypeText(*entry, "身份证编辑框", "806402");
+    Click(*entry, "按钮1");
     platform::DispatchPendingMessages();
     entryClosed = platform::FindWindow("ExamEntryWindow") == nullptr;
     loaded = *app::Questions;

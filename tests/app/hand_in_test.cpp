@@ -31,18 +31,18 @@ class ScopedEnv {
 };
 
 // The two controls of the practice window that the hand-in writes.
-forms::FormRecord SheetForm() {
-  forms::FormRecord f;
+platform::FormRecord SheetForm() {
+  platform::FormRecord f;
   f.name = "PracticeWindow";
   f.width = 1024;
   f.height = 700;
-  forms::ControlRecord view;
-  view.kind = forms::ControlKind::HtmlView;
+  platform::ControlRecord view;
+  view.kind = platform::ControlKind::HtmlView;
   view.name = "超文本浏览框1";
   view.x = 216, view.y = 8, view.width = 56, view.height = 24;
   view.visible = false;
-  forms::ControlRecord score;
-  score.kind = forms::ControlKind::TransparentLabel;
+  platform::ControlRecord score;
+  score.kind = platform::ControlKind::TransparentLabel;
   score.name = "透明标签12";
   score.width = 195, score.height = 19;
   f.controls = {view, score};

@@ -1,7 +1,10 @@
+#include "platform/ui/test_input.h"
 #include "practice_fixture.h"
 
 namespace {
 
+using platform::test_input::Click;
+using platform::test_input::PressMouse;
 using namespace practice_testing;
 
 constexpr std::uint32_t kRed = 0x0000FF, kGreen = 0x00FF00, kYellow = 0x00FFFF;
@@ -27,27 +30,27 @@ TEST_F(PracticeAnswering, SingleChoice) {
   Load({Record("1", "0", "6", "a|b|c|d|e|f", "B"), Record("2", "0", "6", "a|b|c|d|e|f", "E")});
   platform::Window& w = Open();
   EXPECT_EQ(MarkOf(1), kOpen);
-  w.Click("B");
+  Click(w, "B");
   EXPECT_EQ(MarkOf(1), kRight);
   EXPECT_EQ(w.Text("透明标签6"), "B");
   EXPECT_EQ(Chosen(1), "B");
-  w.Click("C");
+  Click(w, "C");
   EXPECT_EQ(MarkOf(1), kWrong);
   EXPECT_EQ(Chosen(1), "C");
 
-  w.Click("下一题");
+  Click(w, "下一题");
   EXPECT_FALSE(w.Checked("C"));
   EXPECT_EQ(w.Text("透明标签6"), "");
-  w.Click("E");
+  Click(w, "E");
   EXPECT_EQ(MarkOf(2), kRight);
   // Every radio, E and F included, is unchecked by navigation and re-checked from the
   // recorded answer.
-  w.Click("上一题");
+  Click(w, "上一题");
   EXPECT_TRUE(w.Checked("C"));
   EXPECT_FALSE(w.Checked("E"));
   EXPECT_EQ(w.Text("透明标签6"), "C");
   EXPECT_EQ(MarkOf(1), kWrong);
-  w.PressMouse(Label(2));
+  PressMouse(w, Label(2));
   EXPECT_TRUE(w.Checked("E"));
   EXPECT_FALSE(w.Checked("C"));
   EXPECT_EQ(MarkOf(2), kRight);
@@ -56,30 +59,30 @@ TEST_F(PracticeAnswering, SingleChoice) {
 TEST_F(PracticeAnswering, MultipleChoice) {
   Load({Record("1", "1", "4", "a|b|c|d", "AC"), Record("2", "1", "4", "a|b|c|d", "CA")});
   platform::Window& w = Open();
-  w.Click("AA");
+  Click(w, "AA");
   EXPECT_EQ(Chosen(1), "A");
   EXPECT_EQ(MarkOf(1), kWrong);
-  w.Click("CC");
+  Click(w, "CC");
   EXPECT_EQ(Chosen(1), "AC");
   EXPECT_EQ(MarkOf(1), kRight);
-  w.Click("AA");
+  Click(w, "AA");
   EXPECT_EQ(Chosen(1), "C");
   EXPECT_EQ(MarkOf(1), kWrong);
-  w.Click("CC");
+  Click(w, "CC");
   EXPECT_EQ(Chosen(1), "");
   EXPECT_EQ(w.Text("透明标签6"), "");
   EXPECT_EQ(MarkOf(1), kWrong);
 
   // Answers list their letters from A to F, so "CA" never matches.
-  w.Click("下一题");
-  w.Click("CC");
-  w.Click("AA");
+  Click(w, "下一题");
+  Click(w, "CC");
+  Click(w, "AA");
   EXPECT_EQ(Chosen(2), "AC");
   EXPECT_EQ(MarkOf(2), kWrong);
 
   // Shown again, the boxes come back unchecked; the answer and the mark stay.
-  w.Click("上一题");
-  w.Click("下一题");
+  Click(w, "上一题");
+  Click(w, "下一题");
   for (const char* box : {"AA", "BB", "CC", "DD"}) EXPECT_FALSE(w.Checked(box)) << box;
   EXPECT_EQ(w.Text("透明标签6"), "AC");
   EXPECT_EQ(MarkOf(2), kWrong);
@@ -88,15 +91,15 @@ TEST_F(PracticeAnswering, MultipleChoice) {
 TEST_F(PracticeAnswering, TrueFalse) {
   Load({Record("1", "2", "2", "", "×"), Record("2", "2", "2", "", "√")});
   platform::Window& w = Open();
-  w.Click("B");
+  Click(w, "B");
   EXPECT_EQ(Chosen(1), G("×"));
   EXPECT_EQ(MarkOf(1), kRight);
-  w.Click("A");
+  Click(w, "A");
   EXPECT_EQ(Chosen(1), G("√"));
   EXPECT_EQ(w.Text("透明标签6"), G("√"));
   EXPECT_EQ(MarkOf(1), kWrong);
-  w.Click("下一题");
-  w.Click("A");
+  Click(w, "下一题");
+  Click(w, "A");
   EXPECT_EQ(MarkOf(2), kRight);
 }
 
@@ -105,22 +108,22 @@ TEST_F(PracticeAnswering, MarksStayWithTheirQuestionAcrossPages) {
   (*app::Questions)[0].Answer = "A";
   (*app::Questions)[0].type = "0";
   platform::Window& w = Open();
-  w.Click("A");
+  Click(w, "A");
   EXPECT_EQ(MarkOf(1), kRight);
-  w.Click("按钮4");
+  Click(w, "按钮4");
   // Label 101 is drawn where label 1 was: it shows its own, unanswered, state.
   EXPECT_EQ(MarkOf(101), kOpen);
-  w.PressMouse(Label(101));
-  w.Click("下一题");  // question 102
-  w.Click("上一题");
+  PressMouse(w, Label(101));
+  Click(w, "下一题");  // question 102
+  Click(w, "上一题");
   EXPECT_EQ(app::CurrentQuestion, 101);
-  w.Click(app::ShownQuestionType == "1" ? "AA" : "A");
+  Click(w, app::ShownQuestionType == "1" ? "AA" : "A");
   const Mark mark101 = MarkOf(101);
   EXPECT_NE(mark101, kOpen);
-  w.Click("按钮3");
+  Click(w, "按钮3");
   EXPECT_EQ(MarkOf(1), kRight);
   EXPECT_EQ(MarkOf(2), kOpen);
-  w.Click("按钮4");
+  Click(w, "按钮4");
   EXPECT_EQ(MarkOf(101), mark101);
 }
 
@@ -128,17 +131,17 @@ TEST_F(PracticeAnswering, CorrectAnswerControls) {
   Load({Record("1", "0", "4", "a|b|c|d", "D"), Record("2", "0", "4", "a|b|c|d", "A")});
   platform::Window& w = Open();
   EXPECT_EQ(w.Text("透明标签7"), G("关"));
-  w.Click("纠错按钮");
+  Click(w, "纠错按钮");
   EXPECT_EQ(w.Text("透明标签7"), "D");
-  w.Click("A");
+  Click(w, "A");
   EXPECT_EQ(w.Text("透明标签7"), G("关"));
-  w.Click("显示正确答案");
+  Click(w, "显示正确答案");
   EXPECT_EQ(w.Text("透明标签7"), "D");
-  w.Click("B");
+  Click(w, "B");
   EXPECT_EQ(w.Text("透明标签7"), "D");
-  w.Click("下一题");
+  Click(w, "下一题");
   EXPECT_EQ(w.Text("透明标签7"), "A");
-  w.Click("显示正确答案");
+  Click(w, "显示正确答案");
   EXPECT_EQ(w.Text("透明标签7"), G("关"));
 }
 
@@ -150,10 +153,10 @@ TEST_F(PracticeAnswering, FontSizeButtons) {
   EXPECT_EQ(w.FontSize("A"), 12);
   EXPECT_EQ(w.FontSize("Titlexb"), 12);
   for (int presses = 1; presses <= 2; ++presses) {
-    w.Click("按钮1");
+    Click(w, "按钮1");
     for (const auto& c : controls) EXPECT_EQ(w.FontSize(c), 14) << c;
   }
-  w.Click("按钮2");
+  Click(w, "按钮2");
   for (const auto& c : controls) EXPECT_EQ(w.FontSize(c), 12) << c;
 }
 

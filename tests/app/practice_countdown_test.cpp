@@ -6,10 +6,13 @@
 #include <map>
 
 #include "database/db_kind.h"
+#include "platform/ui/test_input.h"
 #include "practice_fixture.h"
 
 namespace {
 
+using platform::test_input::Click;
+using platform::test_input::PressMouse;
 using namespace practice_testing;
 using testing_support::QueryOne;
 
@@ -35,7 +38,7 @@ TEST_F(PracticeCountdown, TickByTick) {
   }
   EXPECT_FALSE(app::CountdownRunning(w));
   // Time is up: only the countdown stopped.
-  w.Click("下一题");
+  Click(w, "下一题");
   EXPECT_EQ(app::CurrentQuestion, 2);
   EXPECT_EQ(w.Text("时间"), "0:00:00");
 }
@@ -78,24 +81,24 @@ class PracticeFavourites : public PracticeFixture {
 TEST_F(PracticeFavourites, ToggleWritesTheBank) {
   platform::Window& w = Open();
   EXPECT_EQ(w.Text("透明标签13"), G("☆未收藏（点击收藏）"));
-  w.PressMouse("透明标签13");
+  PressMouse(w, "透明标签13");
   EXPECT_EQ(w.Text("透明标签13"), G("★已收藏（点击取消）"));
   EXPECT_EQ((*app::Questions)[0].error, "1");
   EXPECT_EQ(FlagInFile(1), "1");
   EXPECT_EQ(QueryOne(bank, "SELECT COUNT(*) FROM KS_SJTK WHERE error=1"), "2");
-  w.PressMouse("透明标签13");
+  PressMouse(w, "透明标签13");
   EXPECT_EQ(w.Text("透明标签13"), G("☆未收藏（点击收藏）"));
   EXPECT_EQ((*app::Questions)[0].error, "0");
   EXPECT_EQ(FlagInFile(1), "0");
 
-  w.Click("下一题");
+  Click(w, "下一题");
   EXPECT_EQ(w.Text("透明标签13"), G("★已收藏（点击取消）"));
-  w.PressMouse("透明标签13");
+  PressMouse(w, "透明标签13");
   EXPECT_EQ(FlagInFile(2), "0");
   EXPECT_EQ(FlagInFile(3), "0");
   // The flag is kept with the question: shown again, it reads the same.
-  w.Click("下一题");
-  w.Click("上一题");
+  Click(w, "下一题");
+  Click(w, "上一题");
   EXPECT_EQ(w.Text("透明标签13"), G("☆未收藏（点击收藏）"));
   EXPECT_TRUE(boxes.empty());
 }
@@ -105,7 +108,7 @@ TEST_F(PracticeFavourites, EmptyFlagCountsAsFavourite) {
   platform::Window& w = Open();
   EXPECT_EQ(w.Text("透明标签13"), G("★已收藏（点击取消）"));
   testing_support::ExecuteOn(bank, "UPDATE KS_SJTK SET error=1 WHERE id=1");
-  w.PressMouse("透明标签13");
+  PressMouse(w, "透明标签13");
   EXPECT_EQ(FlagInFile(1), "0");
   EXPECT_EQ((*app::Questions)[0].error, "0");
 }
@@ -113,7 +116,7 @@ TEST_F(PracticeFavourites, EmptyFlagCountsAsFavourite) {
 TEST_F(PracticeFavourites, IdIsQuotedAsAValue) {
   (*app::Questions)[0].id = "1') OR ('1'='1";
   platform::Window& w = Open();
-  w.PressMouse("透明标签13");
+  PressMouse(w, "透明标签13");
   EXPECT_TRUE(boxes.empty());
   // No row has that id: nothing in the file changes.
   EXPECT_EQ(QueryOne(bank, "SELECT COUNT(*) FROM KS_SJTK WHERE error=1"), "1");
@@ -134,7 +137,7 @@ TEST_F(PracticeFavourites, ReadOnlyBankKeepsFlagAndLabel) {
   MakeReadOnly(bank);
   ASSERT_TRUE(app::SharedConnection->Open(bank, db::DbKindSqlite));
   platform::Window& w = Open();
-  w.PressMouse("透明标签13");
+  PressMouse(w, "透明标签13");
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, G("收藏失败，题库文件无法写入！"));
   EXPECT_EQ(boxes[0].flags, 16);
@@ -146,12 +149,12 @@ TEST_F(PracticeFavourites, ReadOnlyBankKeepsFlagAndLabel) {
 
 TEST_F(PracticeFavourites, LockedBankKeepsFlagAndLabel) {
   platform::Window& w = Open();
-  w.Click("下一题");
+  Click(w, "下一题");
   // Another program holds the bank locked for writing.
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open(bank.c_str(), &other), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-  w.PressMouse("透明标签13");
+  PressMouse(w, "透明标签13");
   sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(other);
   ASSERT_EQ(boxes.size(), 1u);
@@ -160,7 +163,7 @@ TEST_F(PracticeFavourites, LockedBankKeepsFlagAndLabel) {
   EXPECT_EQ((*app::Questions)[1].error, "1");
   EXPECT_EQ(FlagInFile(2), "1");
   // Once the lock is gone the same click works.
-  w.PressMouse("透明标签13");
+  PressMouse(w, "透明标签13");
   EXPECT_EQ(FlagInFile(2), "0");
 }
 

@@ -1,7 +1,10 @@
+#include "platform/ui/test_input.h"
 #include "practice_fixture.h"
 
 namespace {
 
+using platform::test_input::Click;
+using platform::test_input::PressMouse;
 using namespace practice_testing;
 
 const char* const kRadios[] = {"A", "B", "C", "D", "E", "F"};
@@ -51,14 +54,14 @@ TEST_F(PracticeDisplay, OptionsByTypeAndCount) {
       EXPECT_EQ(w.Text("A"), G(" 一"));
       EXPECT_EQ(w.Text("FF"), G(" 六"));
     }
-    w.Click("下一题");
+    Click(w, "下一题");
   }
 }
 
 TEST_F(PracticeDisplay, UnknownTypeKeepsTheControlsOfTheQuestionBefore) {
   Load({Record("1", "1", "3", "甲|乙|丙", "AB"), Record("2", "9", "6", "子|丑", "A")});
   platform::Window& w = Open();
-  w.Click("下一题");
+  Click(w, "下一题");
   EXPECT_EQ(Shown(kRadios), "");
   EXPECT_EQ(Shown(kBoxes), "ABC");
   EXPECT_EQ(w.Text("AA"), G(" 子"));
@@ -94,7 +97,7 @@ TEST_F(PracticeDisplay, OptionCaptionsFromTheOptionText) {
       EXPECT_EQ(w.Text(kRadios[i]), G(c.captions[i])) << kRadios[i];
       EXPECT_EQ(w.Text(kBoxes[i]), G(c.captions[i])) << kBoxes[i];
     }
-    w.Click("下一题");
+    Click(w, "下一题");
   }
 }
 
@@ -109,11 +112,11 @@ TEST_F(PracticeDisplay, QuestionLines) {
   EXPECT_EQ(w.Text("透明标签7"), G("关"));
   EXPECT_EQ(w.Text("透明标签6"), "");
   EXPECT_EQ(app::ShownCorrectAnswer, "C");
-  w.Click("下一题");
+  Click(w, "下一题");
   EXPECT_EQ(w.Text("透明标签13"), G("☆未收藏（点击收藏）"));
-  w.Click("显示正确答案");
+  Click(w, "显示正确答案");
   ASSERT_TRUE(w.Checked("显示正确答案"));
-  w.Click("下一题");
+  Click(w, "下一题");
   EXPECT_EQ(w.Text("透明标签13"), G("★已收藏（点击取消）"));
   EXPECT_EQ(w.Text("透明标签7"), "D");
 }
@@ -123,7 +126,7 @@ TEST_F(PracticeDisplay, QuestionButtonsAtTheEnds) {
   platform::Window& w = Open();
   const int raised = 2, sunken = 1;
 
-  w.Click("上一题");
+  Click(w, "上一题");
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, G("亲！已经是第一题了，是不是搞错了啊。"));
   EXPECT_EQ(boxes[0].flags, 64);
@@ -132,13 +135,13 @@ TEST_F(PracticeDisplay, QuestionButtonsAtTheEnds) {
   EXPECT_EQ(w.Text("id标签"), "1");
   for (int k = 1; k <= 3; ++k) EXPECT_EQ(w.Border(Label(k)), raised) << k;
 
-  w.Click("下一题");
-  w.Click("下一题");
+  Click(w, "下一题");
+  Click(w, "下一题");
   EXPECT_EQ(app::CurrentQuestion, 3);
   EXPECT_EQ(w.Border(Label(3)), sunken);
   EXPECT_EQ(w.Border(Label(2)), raised);
 
-  w.Click("下一题");
+  Click(w, "下一题");
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[1].text, G("亲！已经是最后一题了，是不是搞错了啊。"));
   EXPECT_EQ(boxes[1].flags, 64);
@@ -151,7 +154,7 @@ TEST_F(PracticeDisplay, QuestionButtonsAtTheEnds) {
 TEST_F(PracticeDisplay, OneQuestionAnswersEveryButtonWithItsBox) {
   LoadGenerated(1);
   platform::Window& w = Open();
-  for (const char* button : {"上一题", "下一题", "按钮3", "按钮4"}) w.Click(button);
+  for (const char* button : {"上一题", "下一题", "按钮3", "按钮4"}) Click(w, button);
   ASSERT_EQ(boxes.size(), 4u);
   EXPECT_EQ(boxes[0].text, G("亲！已经是第一题了，是不是搞错了啊。"));
   EXPECT_EQ(boxes[1].text, G("亲！已经是最后一题了，是不是搞错了啊。"));
@@ -164,20 +167,20 @@ TEST_F(PracticeDisplay, OneQuestionAnswersEveryButtonWithItsBox) {
 TEST_F(PracticeDisplay, QuestionButtonsDoNotTurnThePage) {
   LoadGenerated(150);
   platform::Window& w = Open();
-  for (int k = 1; k < 100; ++k) w.Click("下一题");
+  for (int k = 1; k < 100; ++k) Click(w, "下一题");
   EXPECT_EQ(w.Border(Label(100)), 1);
-  w.Click("下一题");
+  Click(w, "下一题");
   EXPECT_EQ(app::CurrentQuestion, 101);
   EXPECT_EQ(w.Text("id标签"), "101");
   EXPECT_EQ(w.Text("标签1"), "1/2");
   EXPECT_EQ(w.Text(Label(1)), "1");
   EXPECT_EQ(w.Border(Label(100)), 2);
   // Label 101 was sunken while its page was hidden; it shows so once the page turns.
-  w.Click("按钮4");
+  Click(w, "按钮4");
   EXPECT_EQ(w.Text(Label(101)), "101");
   EXPECT_EQ(w.Border(Label(101)), 1);
   EXPECT_EQ(w.Border(Label(102)), 2);
-  w.Click("上一题");
+  Click(w, "上一题");
   EXPECT_EQ(w.Border(Label(101)), 2);
   EXPECT_EQ(w.Text("标签1"), "2/2");
 }
@@ -185,15 +188,15 @@ TEST_F(PracticeDisplay, QuestionButtonsDoNotTurnThePage) {
 TEST_F(PracticeDisplay, LabelPressShowsItsQuestion) {
   LoadGenerated(250);
   platform::Window& w = Open();
-  w.Click("按钮4");
-  w.Click("按钮4");
-  w.PressMouse(Label(203));
+  Click(w, "按钮4");
+  Click(w, "按钮4");
+  PressMouse(w, Label(203));
   EXPECT_EQ(app::CurrentQuestion, 203);
   EXPECT_EQ(w.Text("id标签"), "203");
   EXPECT_EQ(w.Border(Label(203)), 1);
   EXPECT_EQ(w.Border(Label(201)), 2);
   EXPECT_EQ(w.Text("标签1"), "3/3");
-  w.Click("下一题");
+  Click(w, "下一题");
   EXPECT_EQ(w.Text("id标签"), "204");
   EXPECT_EQ(w.Border(Label(203)), 2);
   EXPECT_EQ(w.Border(Label(204)), 1);

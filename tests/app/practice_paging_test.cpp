@@ -1,10 +1,13 @@
 #include <algorithm>
 
 #include "platform/core/files.h"
+#include "platform/ui/test_input.h"
 #include "practice_fixture.h"
 
 namespace {
 
+using platform::test_input::Click;
+using platform::test_input::PressMouse;
 using namespace practice_testing;
 
 class PracticePaging : public PracticeFixture {};
@@ -39,20 +42,20 @@ TEST_F(PracticePaging, PagesOfAHundredLabels) {
         ASSERT_EQ(r.x, model.x + (m % 25) * 31) << k;
         ASSERT_EQ(r.y, model.y + (m / 25) * 31) << k;
       }
-      if (page < pages) w.Click("按钮4");
+      if (page < pages) Click(w, "按钮4");
     }
     EXPECT_TRUE(boxes.empty());
-    w.Click("按钮4");
+    Click(w, "按钮4");
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, G("到头了！"));
     EXPECT_EQ(boxes[0].flags, 0);
     EXPECT_EQ(boxes[0].title, G("信息："));
     EXPECT_EQ(app::CurrentPage, pages);
 
-    for (int page = pages; page > 1; --page) w.Click("按钮3");
+    for (int page = pages; page > 1; --page) Click(w, "按钮3");
     EXPECT_EQ(w.Text("标签1"), "1/" + std::to_string(pages));
     EXPECT_EQ(VisibleLabelCaptions(), Numbers(1, std::min(n, 100)));
-    w.Click("按钮3");
+    Click(w, "按钮3");
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[1].text, G("到头了！"));
     EXPECT_EQ(app::CurrentPage, 1);
@@ -131,10 +134,10 @@ TEST_F(PracticePaging, NoQuestionsDoesNotBreakTheWindow) {
   platform::Window& w = Open();
   EXPECT_EQ(w.Text("标签1"), "1/1");
   EXPECT_TRUE(VisibleLabelCaptions().empty());
-  w.Click("下一题");
-  w.Click("上一题");
-  w.Click("按钮4");
-  w.PressMouse("透明标签13");
+  Click(w, "下一题");
+  Click(w, "上一题");
+  Click(w, "按钮4");
+  PressMouse(w, "透明标签13");
   EXPECT_EQ(boxes.size(), 3u);  // the two question boxes and "到头了！"
 }
 

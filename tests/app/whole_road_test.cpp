@@ -12,11 +12,15 @@
 #include "app/start_program.h"
 #include "main_window.h"
 #include "platform/core/files.h"
+#include "platform/ui/test_input.h"
 #include "platform/ui/ui.h"
 #include "support/test_support.h"
 
 namespace {
 
+using platform::test_input::Click;
+using platform::test_input::PressMouse;
+using platform::test_input::TypeText;
 using testing_support::G;
 using testing_support::QueryOne;
 
@@ -47,15 +51,15 @@ TEST(WholeRoad, FromStartUpToTheHandedInSheet) {
   ASSERT_EQ(choice->ItemCount("组合框1"), 1);
   EXPECT_EQ(choice->Caption(), G("题库选择"));
   choice->SetCurrentItem("组合框1", 0);
-  choice->Click("选择框2");
-  choice->Click("选择框3");
-  choice->Click("按钮1");
+  Click(*choice, "选择框2");
+  Click(*choice, "选择框3");
+  Click(*choice, "按钮1");
 
   // Exam entry.
   platform::Window* entry = platform::FindWindow("ExamEntryWindow");
   ASSERT_NE(entry, nullptr);
-  entry->TypeText("身份证编辑框", "4401");
-  entry->Click("按钮1");
+  TypeText(*entry, "身份证编辑框", "4401");
+  Click(*entry, "按钮1");
   platform::DispatchPendingMessages();
   EXPECT_TRUE(boxes.empty());
   ASSERT_EQ(app::Questions->size(), 12u);
@@ -69,28 +73,28 @@ TEST(WholeRoad, FromStartUpToTheHandedInSheet) {
   // Question 3 (true/false) stays open. Question 4 (single): wrong. Question 5 (multiple):
   // every letter, right.
   const auto& q = *app::Questions;
-  practice->Click(q[0].Answer);
-  practice->Click("下一题");
+  Click(*practice, q[0].Answer);
+  Click(*practice, "下一题");
   ASSERT_EQ(app::CurrentQuestion, 2);
-  practice->Click(std::string(1, q[1].Answer[0]) + q[1].Answer[0]);
-  practice->Click("下一题");
-  practice->Click("下一题");
+  Click(*practice, std::string(1, q[1].Answer[0]) + q[1].Answer[0]);
+  Click(*practice, "下一题");
+  Click(*practice, "下一题");
   ASSERT_EQ(app::CurrentQuestion, 4);
-  practice->Click(q[3].Answer == "A" ? "B" : "A");
-  practice->Click("下一题");
-  for (char letter : q[4].Answer) practice->Click(std::string(2, letter));
+  Click(*practice, q[3].Answer == "A" ? "B" : "A");
+  Click(*practice, "下一题");
+  for (char letter : q[4].Answer) Click(*practice, std::string(2, letter));
   EXPECT_EQ(q[0].Chosen, q[0].Answer);
   EXPECT_NE(q[1].Chosen, q[1].Answer);
   EXPECT_EQ(q[4].Chosen, q[4].Answer);
 
   // Question 5 becomes a favourite, in the bank file at once.
   ASSERT_EQ(QueryOne(bank, "SELECT error FROM KS_SJTK WHERE id=5"), "0");
-  practice->PressMouse("透明标签13");
+  PressMouse(*practice, "透明标签13");
   EXPECT_EQ(QueryOne(bank, "SELECT error FROM KS_SJTK WHERE id=5"), "1");
 
   // The hand-in.
   boxes.clear();
-  practice->Click("交卷");
+  Click(*practice, "交卷");
   ASSERT_EQ(boxes.size(), 1u);
   const std::string sheet = app::BuildAnswerSheet(q).html;
   EXPECT_EQ(practice->Text("透明标签12"), G("得分为 【   2   】 分"));

@@ -29,19 +29,25 @@
 #include <QWidget>
 #include <cstdio>
 
+#include "platform/ui/test_input.h"
 #include "support/test_support.h"
 
 namespace {
 
-using forms::ControlKind;
 using platform::ControlEvent;
+using platform::ControlKind;
 using platform::Window;
+using platform::test_input::Click;
+using platform::test_input::GiveFocus;
+using platform::test_input::PressMouse;
+using platform::test_input::SaveScreenshot;
+using platform::test_input::TypeText;
 using testing_support::G;
 using testing_support::U;
 
-forms::ControlRecord Record(ControlKind kind, const std::string& name, std::string container, int x,
+platform::ControlRecord Record(ControlKind kind, const std::string& name, std::string container, int x,
                             int y, int width, int height, std::string text = {}) {
-  forms::ControlRecord r;
+  platform::ControlRecord r;
   r.kind = kind;
   r.name = name;
   r.container = std::move(container);
@@ -54,8 +60,8 @@ forms::ControlRecord Record(ControlKind kind, const std::string& name, std::stri
 }
 
 // A form with one control of every kind the windows use.
-forms::FormRecord TestForm() {
-  forms::FormRecord form;
+platform::FormRecord TestForm() {
+  platform::FormRecord form;
   form.name = "TestWindow";
   form.caption = "测试窗口";
   form.x = 40;
@@ -116,7 +122,7 @@ class WindowTest : public ::testing::Test {
     return nullptr;
   }
   // Counts events per control and kind.
-  void Record(const std::string& control, forms::Event event) {
+  void Record(const std::string& control, platform::Event event) {
     window_->Bind(control, event, [this](Window&, const ControlEvent& e) {
       events_.push_back(e.control + ":" + std::to_string(e.event));
     });
@@ -181,26 +187,26 @@ TEST_F(WindowTest, TextsRoundTripInGbk) {
 }
 
 TEST_F(WindowTest, ClickRaisesClickedButSetCheckedDoesNot) {
-  Record("单选框1", forms::kClicked);
-  Record("选择框1", forms::kClicked);
-  Record("按钮1", forms::kClicked);
-  Record("标签1", forms::kClicked);
+  Record("单选框1", platform::kClicked);
+  Record("选择框1", platform::kClicked);
+  Record("按钮1", platform::kClicked);
+  Record("标签1", platform::kClicked);
   window_->SetChecked("单选框1", true);
   window_->SetChecked("选择框1", true);
   EXPECT_TRUE(window_->Checked("单选框1"));
   EXPECT_TRUE(window_->Checked("选择框1"));
   EXPECT_TRUE(events_.empty());
 
-  window_->Click("选择框1");
+  Click(*window_, "选择框1");
   EXPECT_FALSE(window_->Checked("选择框1"));
-  window_->Click("单选框2");  // bound to nothing
+  Click(*window_, "单选框2");  // bound to nothing
   EXPECT_TRUE(window_->Checked("单选框2"));
   EXPECT_FALSE(window_->Checked("单选框1"));  // radios of one container exclude each other
-  window_->Click("单选框1");
-  window_->Click("按钮1");
-  window_->Click("标签1");
+  Click(*window_, "单选框1");
+  Click(*window_, "按钮1");
+  Click(*window_, "标签1");
   window_->SetEnabled("按钮1", false);
-  window_->Click("按钮1");
+  Click(*window_, "按钮1");
   const std::vector<std::string> expected = {"选择框1:1", "单选框1:1", "按钮1:1", "标签1:1"};
   EXPECT_EQ(events_, expected);
 }
@@ -218,27 +224,27 @@ TEST_F(WindowTest, TheCheckedRadioCanBeUnchecked) {
 
 TEST_F(WindowTest, TextChangedComesFromTypingAndFromTheProgram) {
   std::vector<std::string> seen;
-  window_->Bind("内容编辑框", forms::kTextChanged, [&](Window& w, const ControlEvent& e) {
+  window_->Bind("内容编辑框", platform::kTextChanged, [&](Window& w, const ControlEvent& e) {
     EXPECT_EQ(e.control, "内容编辑框");
     seen.push_back(w.Text("内容编辑框"));
   });
-  window_->Bind("编辑框1", forms::kTextChanged,
+  window_->Bind("编辑框1", platform::kTextChanged,
                 [&](Window& w, const ControlEvent&) { seen.push_back(w.Text("编辑框1")); });
   window_->SetText("内容编辑框", G("甲\r\n乙"));
   window_->SetText("内容编辑框", G("甲\r\n乙"));  // the same text again still raises
-  window_->TypeText("编辑框1", G("五十"));
+  TypeText(*window_, "编辑框1", G("五十"));
   window_->SetText("编辑框1", "");
   const std::vector<std::string> expected = {G("甲\r\n乙"), G("甲\r\n乙"), G("五十"), ""};
   EXPECT_EQ(seen, expected);
 }
 
 TEST_F(WindowTest, FocusAndMousePressComeThroughTheWatcher) {
-  Record("编辑框1", forms::kGotFocus);
-  Record("编辑框1", forms::kLeftMousePressed);
-  Record("复制标签", forms::kLeftMousePressed);
-  window_->GiveFocus("编辑框1");
-  window_->PressMouse("编辑框1");
-  window_->PressMouse("复制标签");
+  Record("编辑框1", platform::kGotFocus);
+  Record("编辑框1", platform::kLeftMousePressed);
+  Record("复制标签", platform::kLeftMousePressed);
+  GiveFocus(*window_, "编辑框1");
+  PressMouse(*window_, "编辑框1");
+  PressMouse(*window_, "复制标签");
   ASSERT_GE(events_.size(), 3u);
   EXPECT_EQ(events_.front(), "编辑框1:8");
   EXPECT_EQ(std::count(events_.begin(), events_.end(), "编辑框1:4"), 1);
@@ -302,14 +308,14 @@ TEST_F(WindowTest, HandlersMayCloseTheirOwnWindow) {
     ++destroying;
     EXPECT_EQ(w.Text("编辑框1"), "100");  // controls still there
   });
-  window_->Bind("按钮1", forms::kClicked, [&](Window& w, const ControlEvent&) {
+  window_->Bind("按钮1", platform::kClicked, [&](Window& w, const ControlEvent&) {
     w.Close();
     w.Close();
     w.SetText("编辑框1", "1");  // harmless after Close
   });
   window_->Show();
   EXPECT_EQ(platform::FindWindow("TestWindow"), window_);
-  window_->Click("按钮1");
+  Click(*window_, "按钮1");
   EXPECT_FALSE(window_->IsOpen());
   EXPECT_EQ(destroying, 1);
   EXPECT_EQ(platform::FindWindow("TestWindow"), nullptr);
@@ -319,9 +325,9 @@ TEST_F(WindowTest, HandlersMayOpenModalWindowsAndTheTitleBarCloses) {
   QPointer<QWidget> first = FindTopLevel();
   int destroyed = 0;
   window_->OnDestroying([&](Window&) { ++destroyed; });
-  window_->Bind("按钮1", forms::kClicked, [&](Window& w, const ControlEvent&) {
+  window_->Bind("按钮1", platform::kClicked, [&](Window& w, const ControlEvent&) {
     w.Close();
-    forms::FormRecord form = TestForm();
+    platform::FormRecord form = TestForm();
     form.name = "Second";
     Window* second = platform::CreateWindowFromForm(form);
     EXPECT_EQ(platform::FindWindow("Second"), second);
@@ -339,7 +345,7 @@ TEST_F(WindowTest, HandlersMayOpenModalWindowsAndTheTitleBarCloses) {
     EXPECT_EQ(w.Text("编辑框1"), "100");  // the closed window is still there until later
   });
   window_->Show();
-  window_->Click("按钮1");
+  Click(*window_, "按钮1");
   EXPECT_EQ(destroyed, 1);
   EXPECT_TRUE(platform::OpenWindows().empty());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -381,7 +387,7 @@ TEST_F(WindowTest, ResizeRunsTheHandler) {
 
 TEST_F(WindowTest, GridIsAViewOverTextsWithAHeaderRow) {
   std::vector<platform::ControlEvent> moves;
-  window_->Bind("题库表", forms::kFocusMoved,
+  window_->Bind("题库表", platform::kFocusMoved,
                 [&](Window&, const ControlEvent& e) { moves.push_back(e); });
   window_->GridSetSize("题库表", 3, 2);
   window_->GridSetAlternateColours("题库表", 0xECECEC, 0xFF000000);
@@ -542,7 +548,7 @@ TEST_F(WindowTest, StatusBarPartsTabsAndProgress) {
 
 TEST_F(WindowTest, CopiedControlsKeepTheModelsLookAndHandlers) {
   std::vector<std::string> pressed;
-  window_->Bind("复制标签", forms::kLeftMousePressed, [&](Window& w, const ControlEvent& e) {
+  window_->Bind("复制标签", platform::kLeftMousePressed, [&](Window& w, const ControlEvent& e) {
     pressed.push_back(e.control);
     w.SetBorder(e.control, 1);
   });
@@ -572,7 +578,7 @@ TEST_F(WindowTest, CopiedControlsKeepTheModelsLookAndHandlers) {
   EXPECT_EQ(Widget<QLabel>(copy.c_str())->parentWidget()->objectName(), QStringLiteral("外形框1"));
   EXPECT_EQ(window_->ControlNames().back(), copy);
 
-  window_->PressMouse(copy);
+  PressMouse(*window_, copy);
   EXPECT_EQ(pressed, std::vector<std::string>{copy});
   EXPECT_EQ(window_->Border(copy), 1);
   EXPECT_EQ(window_->Border("复制标签"), 2);
@@ -588,7 +594,7 @@ TEST_F(WindowTest, ScreenshotIsAPngOfTheWindow) {
   window_->Show();
   QCoreApplication::processEvents();
   const std::string path = dir.File("窗口.png");
-  ASSERT_TRUE(window_->SaveScreenshot(G(path)));
+  ASSERT_TRUE(SaveScreenshot(*window_, G(path)));
   QImage image(QString::fromUtf8(path));
   ASSERT_FALSE(image.isNull());
   EXPECT_EQ(image.width(), 640);

@@ -15,9 +15,14 @@
 #include "app/start_program.h"
 #include "platform/core/files.h"
 #include "platform/core/text.h"
+#include "platform/ui/test_input.h"
 #include "platform/ui/ui.h"
 
 namespace {
+
+using platform::test_input::Click;
+using platform::test_input::SaveScreenshot;
+using platform::test_input::TypeText;
 
 // Lets the windows lay out and paint before a picture is taken.
 void Settle(int milliseconds = 200) {
@@ -31,7 +36,7 @@ bool Save(platform::Window* window, const std::string& folder, const char* name,
           int settleMilliseconds = 200) {
   Settle(settleMilliseconds);
   const std::string path = folder + "/" + name;
-  if (!window || !window->SaveScreenshot(platform::Utf8ToGbkText(path))) {
+  if (!window || !SaveScreenshot(*window, platform::Utf8ToGbkText(path))) {
     std::fprintf(stderr, "could not save %s\n", path.c_str());
     return false;
   }
@@ -78,26 +83,26 @@ int main(int argc, char** argv) {
   platform::Window* choice = app::BankChoiceWindow::Load();
   if (!choice) return 1;
   choice->SetCurrentItem("组合框1", 0);
-  choice->Click("选择框2");
-  choice->Click("选择框3");
+  Click(*choice, "选择框2");
+  Click(*choice, "选择框3");
   ok &= Save(choice, outFolder, "1-bank-choice.png");
-  choice->Click("按钮1");
+  Click(*choice, "按钮1");
 
   platform::Window* entry = platform::FindWindow("ExamEntryWindow");
-  entry->TypeText("身份证编辑框", "806402");
+  TypeText(*entry, "身份证编辑框", "806402");
   ok &= Save(entry, outFolder, "2-exam-entry.png");
-  entry->Click("按钮1");
+  Click(*entry, "按钮1");
 
   platform::Window* practice = platform::FindWindow("PracticeWindow");
   if (!practice || app::Questions->empty()) return 1;
   // A few answers, right and wrong, so the number labels show their colours.
   for (int k = 0; k < 4 && k < static_cast<int>(app::Questions->size()); ++k) {
     const app::QuestionRecord& q = (*app::Questions)[k];
-    if (q.type == "0") practice->Click(k % 2 ? (q.Answer == "A" ? "B" : "A") : q.Answer);
+    if (q.type == "0") Click(*practice, k % 2 ? (q.Answer == "A" ? "B" : "A") : q.Answer);
     if (q.type == "1")
-      for (char letter : q.Answer) practice->Click(std::string(2, letter));
-    if (q.type == "2") practice->Click(k % 2 ? "B" : "A");
-    practice->Click("下一题");
+      for (char letter : q.Answer) Click(*practice, std::string(2, letter));
+    if (q.type == "2") Click(*practice, k % 2 ? "B" : "A");
+    Click(*practice, "下一题");
   }
   // Long enough for the countdown to show its first time (its second tick).
   ok &= Save(practice, outFolder, "3-practice.png", 2300);
@@ -109,7 +114,7 @@ int main(int argc, char** argv) {
   ok &= Save(editor, outFolder, "4-bank-editor.png");
   editor->Close();
 
-  practice->Click("交卷");
+  Click(*practice, "交卷");
   ok &= Save(practice, outFolder, "5-answer-sheet.png");
 
   std::error_code error;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "forms/form.h"
+#include "platform/ui/form_record.h"
 
 namespace platform::qt {
 
@@ -38,8 +38,8 @@ class GridModel : public QAbstractTableModel {
   std::vector<std::vector<std::string>> cells_;  // cells_.size() == rows_
   int rows_ = 0;
   int columns_ = 0;
-  std::uint32_t even_ = forms::kNoColour;
-  std::uint32_t odd_ = forms::kNoColour;
+  std::uint32_t even_ = kNoColour;
+  std::uint32_t odd_ = kNoColour;
 };
 
 }  // namespace platform::qt

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "forms/form.h"
+#include "platform/ui/form_record.h"
 #include "platform/core/text.h"
 
 namespace platform::qt {
@@ -19,6 +19,19 @@ inline QString FromGbk(const std::string& gbk) {
 inline std::string ToGbk(const QString& text) {
   if (text.isEmpty()) return {};
   return Utf16ToGbk(text.toStdU16String());
+}
+
+// A multi-line edit holds "\n" lines; the program's texts break lines with "\r\n".
+inline QString ToEditLines(const std::string& gbk) {
+  QString text = FromGbk(gbk);
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return text;
+}
+
+inline std::string FromEditLines(const QString& text) {
+  QString lines = text;
+  return ToGbk(lines.replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
 }
 
 // Control names are UTF-8 as the form records write them.

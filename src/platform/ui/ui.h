@@ -1,5 +1,6 @@
 // The toolkit stand-in: application, exit routine, message loop, windows built from form
-// records, controls, message boxes, timers. Qt stays behind this header.
+// records, controls, message boxes, timers. Qt stays behind this header. The user's input,
+// simulated for tests, is in test_input.h.
 //
 // Control names are the names of the form records (UTF-8 as written in the source);
 // every text handed in or out is GBK.
@@ -10,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "forms/form.h"
+#include "platform/ui/form_record.h"
 
 namespace platform {
 
@@ -69,7 +70,7 @@ struct Rect {
 
 struct ControlEvent {
   std::string control;  // the name of the control that raised the event
-  forms::Event event;
+  Event event;
   int row = -1, column = -1;  // grid focus events
 };
 
@@ -88,7 +89,7 @@ class Window {
   virtual void OnCreated(WindowHandler handler) = 0;
   virtual void OnDestroying(WindowHandler handler) = 0;
   // Bound to the events listed in the control's record (or any event, for tests).
-  virtual void Bind(const std::string& control, forms::Event event, EventHandler handler) = 0;
+  virtual void Bind(const std::string& control, Event event, EventHandler handler) = 0;
 
   virtual void Show() = 0;      // non-modal
   virtual int ShowModal() = 0;  // runs a modal loop until Close
@@ -178,21 +179,12 @@ class Window {
   // HTML view: shows an HTML document given as GBK text (decoded by our own conversion).
   virtual void ShowHtml(const std::string& control, const std::string& gbkHtml) = 0;
   virtual std::string HtmlText(const std::string& control) const = 0;  // plain text shown
-
-  // For tests: simulate the user (a click, typing, focus, a mouse press, a grid cell).
-  virtual void Click(const std::string& control) = 0;
-  virtual void TypeText(const std::string& control, const std::string& text) = 0;
-  virtual void GiveFocus(const std::string& control) = 0;
-  virtual void PressMouse(const std::string& control) = 0;
-
-  // Saves a picture of the window as a PNG file (GBK path).
-  virtual bool SaveScreenshot(const std::string& path) = 0;
 };
 
 // Builds a window from its record; the window lives until Close (or the end of the
 // program). The returned pointer stays valid until Close; after Close the object is
 // deleted later by the message loop.
-Window* CreateWindowFromForm(const forms::FormRecord& form);
+Window* CreateWindowFromForm(const FormRecord& form);
 
 // Every window currently open, in creation order (tests find windows by form name).
 std::vector<Window*> OpenWindows();

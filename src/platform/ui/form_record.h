@@ -1,11 +1,12 @@
-// Form records: a window and its controls described as data, built by the platform.
+// Form records: a window and its controls described as data; the toolkit builds windows
+// from them (the vocabulary of ui.h). No Qt here.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace forms {
+namespace platform {
 
 enum class ControlKind {
   Label,             // QLabel with optional border and colours
@@ -74,4 +75,4 @@ ControlRecord Control(ControlKind kind, const char* name, const char* container,
                       int width, int height, const char* text = "", unsigned events = 0,
                       bool checked = false);
 
-}  // namespace forms
+}  // namespace platform

@@ -1,6 +1,6 @@
-#include "forms/form.h"
+#include "platform/ui/form_record.h"
 
-namespace forms {
+namespace platform {
 
 ControlRecord Control(ControlKind kind, const char* name, const char* container, int x, int y,
                       int width, int height, const char* text, unsigned events, bool checked) {
@@ -18,4 +18,4 @@ ControlRecord Control(ControlKind kind, const char* name, const char* container,
   return c;
 }
 
-}  // namespace forms
+}  // namespace platform
