@@ -48,102 +48,17 @@ bool Backend::WriteValue(const std::string&, const std::string&, const std::stri
 
 namespace {
 
-class SqliteBackend final : public Backend {
+// What both back-ends forward alike to their connector objects, the connection `*db` and
+// the shared cursor `*rs`.
+template <class Database, class Recordset, Database** db, Recordset** rs>
+class ConnectorBackend : public Backend {
  public:
-  bool Open(const std::string&, const std::string&, const std::string& password,
-            const std::string& database, const std::string&) override {
-    Db().Close();
-    return Db().Open(database, true, password, 1);
-  }
   bool Execute(const std::string& statement) override { return Db().Execute(statement); }
-  bool ExecuteSingle(const std::string& statement) override {
-    return Db().ExecuteSingle(statement);
-  }
   void Close() override { Db().Close(); }
-  bool CreateTable(const std::string& table) override {
-    return Db().ExecuteSingle("CREATE TABLE " + table + " ( id INTEGER PRIMARY KEY )");
-  }
-  bool AddColumn(const std::string& table, const std::string& column) override {
-    return Db().ExecuteSingle("alter table " + table + " add " + column + " TEXT(50)");
-  }
   bool Commit() override { return Db().Commit(); }
   bool Rollback() override { return Db().Rollback(); }
   bool BeginTransaction() override { return Db().BeginTransaction(); }
   std::string ErrorText() override { return Db().ErrorText(); }
-  std::string VersionText() override { return Db().LibraryVersion(); }
-  bool Vacuum() override { return Db().Vacuum(); }
-  bool ClearTable(const std::string& table) override { return Db().ClearTable(table); }
-  bool DropTable(const std::string& table) override { return Db().DropTable(table); }
-
-  bool Attach() override { return Rs().Attach(Db()); }
-  bool Query(const std::string& text, int mode) override { return Rs().Query(text, mode); }
-  bool First() override { return Rs().First(); }
-  bool Last() override { return Rs().Last(); }
-  bool Next() override { return Rs().Next(); }
-  int RowCount() override { return Rs().RowCount(); }
-  void CloseResult() override { Rs().Close(); }
-  int ColumnIndex(const std::string& column) override { return Rs().ColumnIndex(column); }
-  std::string ColumnName(int column) override { return Rs().ColumnName(column); }
-  int ColumnCount() override { return Rs().ColumnCount(); }
-  bool ReadText(const std::string& column, std::string& text) override {
-    return Rs().ReadText(column, text);
-  }
-  bool ReadFloat(const std::string& column, float& value) override {
-    return Rs().ReadFloat(column, value);
-  }
-  bool ReadBool(const std::string& column, bool& value) override {
-    return Rs().ReadBool(column, value);
-  }
-  bool ReadDateTime(const std::string& column, DateTime& value) override {
-    return Rs().ReadDateTime(column, value);
-  }
-  bool ReadDouble(const std::string& column, double& value) override {
-    return Rs().ReadDouble(column, value);
-  }
-  bool ReadInt64(const std::string& column, std::int64_t& value) override {
-    return Rs().ReadInt64(column, value);
-  }
-  bool ReadBytes(const std::string& column, ByteSet& value) override {
-    return Rs().ReadBlob(column, value);
-  }
-  bool WriteValue(const std::string& table, const std::string& column, const std::string& condition,
-                  const ByteSet& value) override {
-    return DbRecordset().WriteValueSqlite(table, column, condition, value);
-  }
-
- private:
-  static SqliteDatabase& Db() { return *SharedSqliteDatabase; }
-  static SqliteRecordset& Rs() { return *SharedSqliteRecordset; }
-};
-
-class MysqlBackend final : public Backend {
- public:
-  bool Open(const std::string& host, const std::string& user, const std::string& password,
-            const std::string& database, const std::string& charset) override {
-    Db().Close();
-    return Db().Connect(host, database, user, password, 3306, charset);
-  }
-  bool Execute(const std::string& statement) override { return Db().Execute(statement); }
-  // The connection has no multi-statement flag: the server refuses a text with a second
-  // statement before it runs any of it.
-  bool ExecuteSingle(const std::string& statement) override { return Db().Execute(statement); }
-  void Close() override { Db().Close(); }
-  bool CreateTable(const std::string& table) override {
-    return Db().Execute(
-        "CREATE TABLE `" + table +
-        "` (`id` bigint( 20 ) NOT NULL AUTO_INCREMENT  , PRIMARY KEY ( `id` )) ENGINE = InnoDB;");
-  }
-  bool AddColumn(const std::string& table, const std::string& column) override {
-    return Db().Execute("alter table " + table + " add " + column + " varchar(50)");
-  }
-  bool Commit() override { return Db().Commit(); }
-  bool Rollback() override { return Db().Rollback(); }
-  bool BeginTransaction() override { return Db().BeginTransaction(); }
-  std::string ErrorText() override { return Db().ErrorText(); }
-  // The client library's version, not the server's.
-  std::string VersionText() override { return Db().VersionText(1); }
-  // MySQL has nothing to compact here.
-  bool Vacuum() override { return true; }
   bool ClearTable(const std::string& table) override { return Db().ClearTable(table); }
   bool DropTable(const std::string& table) override { return Db().DropTable(table); }
 
@@ -175,6 +90,65 @@ class MysqlBackend final : public Backend {
   bool ReadInt64(const std::string& column, std::int64_t& value) override {
     return Rs().ReadInt64(column, value);
   }
+
+ protected:
+  static Database& Db() { return **db; }
+  static Recordset& Rs() { return **rs; }
+};
+
+class SqliteBackend final
+    : public ConnectorBackend<SqliteDatabase, SqliteRecordset, &SharedSqliteDatabase,
+                              &SharedSqliteRecordset> {
+ public:
+  bool Open(const std::string&, const std::string&, const std::string& password,
+            const std::string& database, const std::string&) override {
+    Db().Close();
+    return Db().Open(database, true, password, 1);
+  }
+  bool ExecuteSingle(const std::string& statement) override {
+    return Db().ExecuteSingle(statement);
+  }
+  bool CreateTable(const std::string& table) override {
+    return Db().ExecuteSingle("CREATE TABLE " + table + " ( id INTEGER PRIMARY KEY )");
+  }
+  bool AddColumn(const std::string& table, const std::string& column) override {
+    return Db().ExecuteSingle("alter table " + table + " add " + column + " TEXT(50)");
+  }
+  std::string VersionText() override { return Db().LibraryVersion(); }
+  bool Vacuum() override { return Db().Vacuum(); }
+  bool ReadBytes(const std::string& column, ByteSet& value) override {
+    return Rs().ReadBlob(column, value);
+  }
+  bool WriteValue(const std::string& table, const std::string& column, const std::string& condition,
+                  const ByteSet& value) override {
+    return DbRecordset().WriteValueSqlite(table, column, condition, value);
+  }
+};
+
+class MysqlBackend final
+    : public ConnectorBackend<MysqlDatabase, MysqlRecordset, &SharedMysqlDatabase,
+                              &SharedMysqlRecordset> {
+ public:
+  bool Open(const std::string& host, const std::string& user, const std::string& password,
+            const std::string& database, const std::string& charset) override {
+    Db().Close();
+    return Db().Connect(host, database, user, password, 3306, charset);
+  }
+  // The connection has no multi-statement flag: the server refuses a text with a second
+  // statement before it runs any of it.
+  bool ExecuteSingle(const std::string& statement) override { return Db().Execute(statement); }
+  bool CreateTable(const std::string& table) override {
+    return Db().Execute(
+        "CREATE TABLE `" + table +
+        "` (`id` bigint( 20 ) NOT NULL AUTO_INCREMENT  , PRIMARY KEY ( `id` )) ENGINE = InnoDB;");
+  }
+  bool AddColumn(const std::string& table, const std::string& column) override {
+    return Db().Execute("alter table " + table + " add " + column + " varchar(50)");
+  }
+  // The client library's version, not the server's.
+  std::string VersionText() override { return Db().VersionText(1); }
+  // MySQL has nothing to compact here.
+  bool Vacuum() override { return true; }
   bool ReadBytes(const std::string& column, ByteSet& value) override {
     return Rs().ReadBytes(column, value);
   }
@@ -182,10 +156,6 @@ class MysqlBackend final : public Backend {
                   const ByteSet& value) override {
     return DbRecordset().WriteValueMysql(table, column, condition, value);
   }
-
- private:
-  static MysqlDatabase& Db() { return *SharedMysqlDatabase; }
-  static MysqlRecordset& Rs() { return *SharedMysqlRecordset; }
 };
 
 }  // namespace
