@@ -1,7 +1,7 @@
 #!/bin/sh
 # Builds the benchmarks in Release (build-bench/ beside the sources) and prints every step of
 # the program beside its floor measured in the same run. Generated banks are kept in
-# $TMPDIR/exam-bench-banks-v1 between runs.
+# $TMPDIR/exam-bench-banks-v2 between runs.
 #
 #   bench/run.sh                 the whole table
 #   REPETITIONS=5 bench/run.sh   more repetitions per figure (the median is shown)
