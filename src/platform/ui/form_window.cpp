@@ -28,7 +28,7 @@
 #include <unordered_map>
 
 #include "platform/ui/grid_model.h"
-#include "platform/ui/progressive_html.h"
+#include "platform/ui/html_page_view.h"
 #include "platform/ui/qt_bridge.h"
 #include "platform/ui/ui.h"
 
@@ -494,10 +494,10 @@ class FormWindow : public Window {
     const Control* c = FindGrid(control);
     return c ? c->grid->Cell(row, column) : std::string();
   }
-  void GridSetRows(const std::string& control, const std::vector<std::vector<std::string>>& rows,
+  void GridSetRows(const std::string& control, std::vector<std::vector<std::string>> rows,
                    int columns) override {
     if (Control* c = FindGrid(control)) {
-      c->grid->SetRows(rows, columns);
+      c->grid->SetRows(std::move(rows), columns);
       AfterGridReset(*c);
     }
   }
@@ -525,14 +525,13 @@ class FormWindow : public Window {
 
   // ---- HTML view ----------------------------------------------------------------------
 
-  void ShowHtml(const std::string& control, const std::string& gbkHtml) override {
-    // Decoded here: Qt must not pick a decoder from the page's charset tag.
-    if (auto* browser = As<QTextBrowser>(control)) SetHtmlProgressively(browser, FromGbk(gbkHtml));
+  void ShowHtml(const std::string& control, std::string gbkHtml) override {
+    // Decoded there: Qt must not pick a decoder from the page's charset tag.
+    if (auto* browser = As<QTextBrowser>(control)) ShowHtmlPage(browser, std::move(gbkHtml));
   }
   std::string HtmlText(const std::string& control) const override {
     auto* browser = As<QTextBrowser>(control);
-    if (browser) FinishPendingHtml(browser);  // the whole text, not the rows shown so far
-    return browser ? ToGbk(browser->toPlainText()) : std::string();
+    return browser ? ToGbk(HtmlPageText(browser)) : std::string();
   }
 
   // ---- the user, simulated ------------------------------------------------------------
@@ -910,7 +909,7 @@ class FormWindow : public Window {
         SetPartText(c.name, 0, text);
         break;
       case ControlKind::HtmlView:
-        CancelPendingHtml(static_cast<QTextBrowser*>(w));
+        DropHtmlPage(static_cast<QTextBrowser*>(w));
         static_cast<QTextBrowser*>(w)->setPlainText(FromGbk(text));
         break;
       default:
