@@ -55,11 +55,58 @@ const char* const kFacts[] = {"这种做法是法律所允许的", "这样做可
                               "应当承担全部责任",       "将被处以二百元罚款并记六分",
                               "可以不受限速的限制",     "必须在规定时间内完成审验",
                               "应当立即报警并保护现场", "不得在该路段停车上下乘客"};
+// Clauses that lengthen a title to the size real banks have.
+const char* const kCircumstances[] = {"前方车辆突然减速并开启右转向灯",
+                                      "视线受到大型车辆遮挡",
+                                      "路面有积水且能见度不足五十米",
+                                      "后方车辆连续鸣喇叭并开启远光灯",
+                                      "道路右侧有非机动车和行人通行",
+                                      "同车道前车正在等待交通信号灯",
+                                      "对向来车未按规定减速让行",
+                                      "车辆仪表盘上的制动报警灯突然点亮",
+                                      "道路两侧停放着大量车辆",
+                                      "交通警察正在路口指挥交通",
+                                      "车辆行驶速度已经超过每小时六十公里",
+                                      "前方道路施工，只留一条车道通行"};
 const char* const kLetters[] = {"A", "B", "C", "D", "E", "F"};
+
+// Titles run 60 to 200 characters, a choice question's options as many together: the
+// lengths of real banks.
+constexpr int kShortestText = 60;
+constexpr int kLongestText = 200;
 
 template <std::size_t N>
 const char* Pick(std::mt19937& rng, const char* const (&pool)[N]) {
   return pool[rng() % N];
+}
+
+// The first `chars` characters of a UTF-8 text.
+std::string FirstChars(const std::string& text, int chars) {
+  std::size_t i = 0;
+  for (; i < text.size() && chars > 0; --chars) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    i += c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+  }
+  return text.substr(0, i);
+}
+
+int CharCount(const std::string& text) {
+  int n = 0;
+  for (const char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
+
+// `start` lengthened by clauses out of `pool`, each ending in "，", to exactly `chars`
+// characters.
+template <std::size_t N>
+std::string Lengthen(std::mt19937& rng, std::string start, const char* const (&pool)[N],
+                     int chars) {
+  while (CharCount(start) < chars) start += std::string(Pick(rng, pool)) + "，";
+  return FirstChars(start, chars);
+}
+
+int TextLength(std::mt19937& rng) {
+  return kShortestText + static_cast<int>(rng() % (kLongestText - kShortestText + 1));
 }
 
 // The odd layout a hand-typed bank carries: a line break or a full-width space now and then.
@@ -79,17 +126,25 @@ Question MakeQuestion(std::mt19937& rng, int id) {
       std::string(Pick(rng, kDrivers)) + "在" + Pick(rng, kPlaces) + Pick(rng, kActions) + "时，";
   if (q.type == 2) {
     q.did = 2;
-    q.title = Rough(rng, scene + (rng() % 2 ? Pick(rng, kBehaviours) : Pick(rng, kFacts)) + "。");
+    const std::string claim =
+        std::string(rng() % 2 ? Pick(rng, kBehaviours) : Pick(rng, kFacts)) + "。";
+    q.title = Rough(
+        rng, Lengthen(rng, scene, kCircumstances, TextLength(rng) - CharCount(claim)) + claim);
     q.tmnr = "正确|错误";
     q.answer = rng() % 2 ? "√" : "×";
     return q;
   }
   q.did = 2 + static_cast<int>(rng() % 5);  // 2..6 options
   if (q.type == 1 && q.did < 3) q.did = 3;
-  q.title = Rough(rng, scene + Pick(rng, kAsks));
+  const std::string ask = Pick(rng, kAsks);
+  q.title =
+      Rough(rng, Lengthen(rng, scene, kCircumstances, TextLength(rng) - CharCount(ask)) + ask);
+  // The options share the length; the first ones take what does not divide evenly.
+  const int options = TextLength(rng);
   for (int k = 0; k < q.did; ++k) {
     if (k) q.tmnr += "|";
-    q.tmnr += Pick(rng, kBehaviours);
+    const int chars = options / q.did + (k < options % q.did ? 1 : 0);
+    q.tmnr += Lengthen(rng, std::string(), kBehaviours, chars);
   }
   if (q.type == 0) {
     q.answer = kLetters[rng() % static_cast<unsigned>(q.did)];
@@ -162,7 +217,7 @@ std::string CacheFolder() {
   const char* tmp = std::getenv("TMPDIR");
   // The suffix names the generator's output: change it whenever Generate changes, so that
   // no run measures banks of an older shape.
-  std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/exam-bench-banks-v1";
+  std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/exam-bench-banks-v2";
   mkdir(folder.c_str(), 0755);
   return folder;
 }

@@ -34,7 +34,9 @@ void CloseWindow(platform::Window* window);
 
 // A floor: `sql` stepped on the plain SQLite API over the bank file, every column's text
 // converted to GBK.
-void StepAndConvertFloor(benchmark::State& state, const std::string& bank, const std::string& sql);
+// With `countFirst` the statement is stepped through once before, as counting its rows does.
+void StepAndConvertFloor(benchmark::State& state, const std::string& bank, const std::string& sql,
+                         bool countFirst = false);
 
 // Peak resident memory of this process so far (VmHWM), in megabytes.
 double PeakMegabytes();

@@ -68,7 +68,7 @@ BENCHMARK(BM_DiscoveryFloor)->Arg(1)->Arg(50)->Arg(200)->Unit(benchmark::kMillis
 }  // namespace
 
 void bench_support::StepAndConvertFloor(benchmark::State& state, const std::string& bank,
-                                        const std::string& sql) {
+                                        const std::string& sql, bool countFirst) {
   for (auto _ : state) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(bank.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
@@ -76,6 +76,10 @@ void bench_support::StepAndConvertFloor(benchmark::State& state, const std::stri
     sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
     const int columns = sqlite3_column_count(st);
     int rows = 0;
+    if (countFirst) {
+      while (sqlite3_step(st) == SQLITE_ROW) ++rows;
+      sqlite3_reset(st);
+    }
     while (sqlite3_step(st) == SQLITE_ROW) {
       for (int c = 0; c < columns; ++c) {
         const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
@@ -95,7 +99,7 @@ namespace {
 void BM_LoadingFloor(benchmark::State& state) {
   bench_support::StepAndConvertFloor(state,
                                      bank_generator::CachedBank(static_cast<int>(state.range(0))),
-                                     platform::GbkToUtf8Text(bench_support::QuestionQuery()));
+                                     platform::GbkToUtf8Text(bench_support::QuestionQuery()), true);
 }
 BENCHMARK(BM_LoadingFloor)->Arg(1000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
 

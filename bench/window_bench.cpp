@@ -2,6 +2,11 @@
 // practice window, the hand-in and the question-bank editor.
 #include <benchmark/benchmark.h>
 
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QScrollBar>
+#include <algorithm>
+#include <chrono>
 #include <string>
 
 #include "app/answer_sheet.h"
@@ -109,22 +114,75 @@ void BM_SheetShow(benchmark::State& state) {
   }
   CloseWindow(w);
 }
-BENCHMARK(BM_SheetShow)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SheetShow)->Arg(1000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// The same until every row is in the view: the view appends the rows after the first ones
-// while the event loop is idle; reading its whole text appends them at once.
-void BM_SheetShowWhole(benchmark::State& state) {
+// The scroll area of the sheet's rows in the practice window's HTML view.
+QAbstractScrollArea* SheetRows() {
+  for (QWidget* w : QApplication::allWidgets())
+    if (w->objectName() == QStringLiteral("html_page_rows"))
+      return static_cast<QAbstractScrollArea*>(w);
+  return nullptr;
+}
+
+// "交卷" (answered Yes) until the sheet is painted in the view: the sheet built and written,
+// the desktop copy, the view given the page and painted once.
+void BM_HandIn(benchmark::State& state) {
   EnsureQuestions(static_cast<int>(state.range(0)));
-  const std::string html = app::BuildAnswerSheet(*app::Questions).html;
   platform::Window* w = app::OpenPracticeWindow();
+  w->Show();
+  platform::DispatchPendingMessages();
   for (auto _ : state) {
-    app::ShowSheetInView(*w, html);
+    w->Click("交卷");
     platform::DispatchPendingMessages();
-    benchmark::DoNotOptimize(w->HtmlText("超文本浏览框1"));
+    w->Repaint("超文本浏览框1");
   }
+  state.counters["peak_MB"] = bench_support::PeakMegabytes();
   CloseWindow(w);
 }
-BENCHMARK(BM_SheetShowWhole)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HandIn)->Arg(1000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// "交卷" until the last row is painted: the hand-in, then the view scrolled to its end.
+// Counter longest_ms: the longest single step of scrolling through the sheet a page at a
+// time from 50 places spread over it (each step lays out and paints the rows coming on
+// screen), the longest the event loop waits while the user scrolls.
+void BM_HandInLastRow(benchmark::State& state) {
+  EnsureQuestions(static_cast<int>(state.range(0)));
+  platform::Window* w = app::OpenPracticeWindow();
+  w->Show();
+  platform::DispatchPendingMessages();
+  double longest = 0;
+  for (auto _ : state) {
+    w->Click("交卷");
+    platform::DispatchPendingMessages();
+    QAbstractScrollArea* rows = SheetRows();
+    if (rows) {
+      rows->verticalScrollBar()->setValue(rows->verticalScrollBar()->maximum());
+      rows->viewport()->repaint();
+    }
+    state.PauseTiming();
+    if (rows) {
+      QScrollBar* bar = rows->verticalScrollBar();
+      for (int place = 0; place < 50; ++place) {
+        bar->setValue(bar->maximum() / 50 * place);
+        rows->viewport()->repaint();
+        for (int page = 0; page < 3; ++page) {
+          const auto start = std::chrono::steady_clock::now();
+          bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+          rows->viewport()->repaint();
+          longest = std::max(longest, std::chrono::duration<double, std::milli>(
+                                          std::chrono::steady_clock::now() - start)
+                                          .count());
+        }
+      }
+    }
+    state.ResumeTiming();
+  }
+  if (!SheetRows() && state.range(0) > 200) state.SkipWithError("no row view");
+  state.counters["longest_ms"] = longest;
+  state.counters["peak_MB"] = bench_support::PeakMegabytes();
+  CloseWindow(w);
+}
+BENCHMARK(BM_HandInLastRow)->Arg(1000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The editor over a bank of n questions, opened once per size.
 platform::Window* Editor(int n) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <string>
+#include <utility>
 
 #include "app/practice_window.h"
 #include "app/text_rules.h"
@@ -232,8 +234,14 @@ AnswerSheet BuildAnswerSheet(const std::vector<QuestionRecord>& questions) {
   static const CutRow oddCut = Cut(oddRow, names);
   static const CutRow evenCut = Cut(evenRow, names);
 
+  // The page's size, closely: the texts as they are, a "|" that becomes "</p>" in every
+  // eighth byte of the options at most, and the red mark. One allocation, no copy on growth.
+  std::size_t size = header.size() + std::char_traits<char>::length(AnswerSheetFooter);
+  for (const QuestionRecord& q : questions)
+    size += evenRow.size() + 64 + q.Title.size() + q.Tmnr.size() + q.Tmnr.size() / 2 +
+            q.Answer.size() + q.Chosen.size();
   AnswerSheet sheet;
-  sheet.html.reserve(header.size() + questions.size() * (oddRow.size() + 160));
+  sheet.html.reserve(size);
   sheet.html = header;
   char number[24];
   for (std::size_t i = 0; i < questions.size(); ++i) {
@@ -305,16 +313,14 @@ std::string ScoreLine(int score) {
   return platform::Gbk("得分为 【   ") + std::to_string(score) + platform::Gbk("   】 分");
 }
 
-void ShowSheetInView(platform::Window& practice, const std::string& html) {
+void ShowSheetInView(platform::Window& practice, std::string html) {
   const std::string view = "超文本浏览框1";
   platform::Rect place = practice.Geometry(view);
   place.width = 792;
   place.height = 600;
   practice.SetGeometry(view, place);
   practice.SetVisible(view, true);
-  // A browser opens a new paragraph at each stray "</p>" between the options; the view's
-  // HTML engine drops it, so the view gets line breaks there. The files keep "</p>".
-  practice.ShowHtml(view, ReplaceAll(html, "</p>", "<br />"));
+  practice.ShowHtml(view, std::move(html));
 }
 
 void OnHandInClicked(platform::Window& practice) {
@@ -322,8 +328,7 @@ void OnHandInClicked(platform::Window& practice) {
                             68) != platform::kAnswerYes)
     return;
 
-  const AnswerSheet sheet =
-      BuildAnswerSheet(Questions ? *Questions : std::vector<QuestionRecord>{});
+  AnswerSheet sheet = BuildAnswerSheet(Questions ? *Questions : std::vector<QuestionRecord>{});
   const std::string path = RunDirectory + "/temp.htm";
   if (!platform::WriteFileBytes(path, sheet.html)) {
     // An older sheet may still lie there: showing or copying it would hand in stale answers.
@@ -331,11 +336,13 @@ void OnHandInClicked(platform::Window& practice) {
     return;
   }
 
-  ShowSheetInView(practice, sheet.html);
+  // The desktop copy holds the bytes of temp.htm: written from the page in memory instead of
+  // reading the file back. Nothing is painted before the handler returns, so writing it before
+  // the view takes the page over shows the same; the view then keeps the page without a copy.
+  platform::WriteFileReplacing(platform::DesktopDirectory() + "/" + platform::Gbk("做题结果.htm"),
+                               sheet.html);
+  ShowSheetInView(practice, std::move(sheet.html));
   practice.SetText("透明标签12", ScoreLine(sheet.score));
-
-  platform::CopyFileReplacing(path,
-                              platform::DesktopDirectory() + "/" + platform::Gbk("做题结果.htm"));
   StopCountdown(practice);
 }
 

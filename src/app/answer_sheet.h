@@ -27,7 +27,8 @@ std::string ScoreLine(int score);
 std::string EscapeHtml(const std::string& text);
 
 // Shows the sheet in the practice window's HTML view at its hand-in size.
-void ShowSheetInView(platform::Window& practice, const std::string& html);
+// A stray "</p>" between the options breaks the line there, as in a browser.
+void ShowSheetInView(platform::Window& practice, std::string html);
 
 // Click handler of the practice window's hand-in button.
 void OnHandInClicked(platform::Window& practice);

@@ -190,7 +190,7 @@ int FillGridFromQuery(platform::Window& w, const std::string& grid, const std::s
       SharedRecordset->Next();
     }
   }
-  w.GridSetRows(grid, cells, cols);
+  w.GridSetRows(grid, std::move(cells), cols);
   // Odd rows take the grid's own background (0xFF000000), even rows light grey.
   w.GridSetAlternateColours(grid, 0xECECEC, 0xFF000000);
   const int widths[] = {30, 250, 250, 30};

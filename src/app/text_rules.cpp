@@ -31,9 +31,19 @@ char HalfWidthOf(const std::string& s, std::size_t i) {
 
 namespace {
 
-// Neither a space nor the bytes A1 A1 anywhere: nothing to remove, whatever the characters.
+// False when the text holds no blank to remove. A space byte is looked at as it is found; the
+// bytes A1 A1 only where they start a character, as in "啊。" (B0 A1 A1 A3) they do not: the
+// characters are walked from the last one reached, up to each pair found, so the text is
+// walked at most once and only as far as its last pair.
 bool MayHoldBlank(const std::string& text) {
-  return text.find(' ') != std::string::npos || text.find("\xA1\xA1") != std::string::npos;
+  if (text.find(' ') != std::string::npos) return true;
+  std::size_t at = 0;  // where a character starts
+  for (std::size_t pair = text.find("\xA1\xA1"); pair != std::string::npos;
+       pair = text.find("\xA1\xA1", pair + 1)) {
+    while (at < pair) at += platform::GbkCharLength(text, at);
+    if (at == pair) return true;
+  }
+  return false;
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
-#include "app/sql_text.h"
 #include "app/text_rules.h"
 
 #include <gtest/gtest.h>
 
+#include "app/sql_text.h"
 #include "support/test_support.h"
 
 namespace {
@@ -20,12 +20,25 @@ TEST(TextRules, RemoveBlanksStepsOverWholeCharacters) {
       // B0 A1 A1 A3: the middle bytes belong to two characters and are no blank.
       {"straddling pair", G("是不是搞错了啊。"), G("是不是搞错了啊。")},
       {"straddling pair 2", G("第一场、"), G("第一场、")},
+      {"straddling pair, then a blank", G("搞错了啊。甲　乙"), G("搞错了啊。甲乙")},
+      {"straddling pair, then a pair that starts a character", "\xB0\xA1\xA1\xA1", "\xB0\xA1"},
       {"tab and breaks stay", "a\tb\r\nc", "a\tb\r\nc"},
       {"empty", "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(app::RemoveBlanks(c.in), c.out);
+    EXPECT_EQ(app::RemoveBlanks(std::string(c.in)), c.out);
+  }
+  // A text without a blank is handed back as it came, not rebuilt character by character,
+  // also when two of its characters meet in the bytes A1 A1.
+  for (const std::string& text :
+       {G("驾驶人在高速公路上超车时应当怎样做"), G("是不是搞错了啊。第一场、驾驶人在高速公路上")}) {
+    std::string moved = text;
+    const char* buffer = moved.data();
+    const std::string kept = app::RemoveBlanks(std::move(moved));
+    EXPECT_EQ(kept, text);
+    EXPECT_EQ(kept.data(), buffer);
   }
   EXPECT_EQ(app::TrimBlanks(G("　 甲 乙　 ")), G("甲 乙"));
   EXPECT_EQ(app::TrimBlanks(G(" 　")), "");

@@ -17,6 +17,18 @@ int OptionCount(const std::string& tmnr) {
   return n;
 }
 
+// Characters of a UTF-8 text, leaving out "|", line breaks and full-width spaces.
+int Characters(const std::string& text) {
+  int n = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if ((c & 0xC0) == 0x80 || c == '|' || c == '\r' || c == '\n') continue;
+    if (text.compare(i, 3, "　") == 0) continue;
+    ++n;
+  }
+  return n;
+}
+
 TEST(BankGenerator, QuestionsFollowTheRulesOfTheirType) {
   const std::vector<bank_generator::Question> questions = bank_generator::Generate(3000, 7);
   ASSERT_EQ(questions.size(), 3000u);
@@ -26,7 +38,9 @@ TEST(BankGenerator, QuestionsFollowTheRulesOfTheirType) {
     const bank_generator::Question& q = questions[i];
     SCOPED_TRACE(q.id);
     EXPECT_EQ(q.id, static_cast<int>(i) + 1);
-    EXPECT_FALSE(q.title.empty());
+    // Real banks: titles and a choice question's options together run 60 to 200 characters.
+    EXPECT_GE(Characters(q.title), 60) << q.title;
+    EXPECT_LE(Characters(q.title), 200) << q.title;
     types.insert(q.type);
     favourites += q.error;
     if (q.type == 2) {
@@ -38,6 +52,8 @@ TEST(BankGenerator, QuestionsFollowTheRulesOfTheirType) {
     ASSERT_GE(q.did, 2);
     ASSERT_LE(q.did, 6);
     EXPECT_EQ(OptionCount(q.tmnr), q.did);
+    EXPECT_GE(Characters(q.tmnr), 60) << q.tmnr;
+    EXPECT_LE(Characters(q.tmnr), 200) << q.tmnr;
     ASSERT_FALSE(q.answer.empty());
     EXPECT_EQ(q.answer.size() == 1, q.type == 0) << q.answer;
     for (std::size_t k = 0; k < q.answer.size(); ++k) {

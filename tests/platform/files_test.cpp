@@ -69,6 +69,15 @@ TEST(Files, ChineseNamesAndWholeWrites) {
   EXPECT_TRUE(platform::RemoveFile(gbkName));
   EXPECT_FALSE(platform::FileExists(gbkName));
   EXPECT_FALSE(platform::WriteFileBytes(G(dir.File("no/such/folder/x")), "x"));
+
+  // Written whole over a longer older file, nothing left beside it.
+  ASSERT_TRUE(platform::WriteFileBytes(G(dir.File("结果.htm")), std::string(5000, 'o')));
+  ASSERT_TRUE(platform::WriteFileReplacing(G(dir.File("结果.htm")), "\xB5\xC3\xB7\xD6"));
+  std::string written;
+  ASSERT_TRUE(platform::ReadFileBytes(G(dir.File("结果.htm")), written));
+  EXPECT_EQ(written, "\xB5\xC3\xB7\xD6");
+  EXPECT_FALSE(platform::FileExists(G(dir.File("结果.htm.part"))));
+  EXPECT_FALSE(platform::WriteFileReplacing(G(dir.File("no/such/folder/x")), "x"));
 }
 
 TEST(Files, DesktopDirectoryFollowsTheUserDirsFile) {

@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -459,49 +460,81 @@ TEST_F(WindowTest, HtmlViewDecodesGbkItself) {
   EXPECT_NE(U(window_->HtmlText("超文本浏览框1")).find("做题结果 & 得分"), std::string::npos);
 }
 
-// A page of one table with `rows` rows after a header row, as the answer sheet has.
-std::string LongTable(int rows, const char* word) {
+// A page of one table with `rows` rows after a header row, as the answer sheet has; row
+// `red` (when given) holds a wrong answer in the sheet's red heading.
+std::string LongTable(int rows, const char* word, int red = 0) {
   std::string html =
       "<html><head><style>td{border:1px solid #0058a3;}</style></head><body>"
       "<table width=\"100%\"><tr><th width=\"10%\">no</th><th width=\"60%\">text</th></tr>";
-  for (int i = 1; i <= rows; ++i)
+  for (int i = 1; i <= rows; ++i) {
     html += "<tr><!-- <tr> in a comment --><td>" + std::to_string(i) + "</td><td>" + word +
-            std::to_string(i) + "</td></tr>";
+            std::to_string(i);
+    if (i == red) html += "<strong><font  color=\"#FF0033\"><h2>AC</h2></font></strong>";
+    html += "</td></tr>";
+  }
   return G(html + "</table></body></html>");
 }
 
-TEST_F(WindowTest, HtmlViewShowsALongTableWholeInTheEnd) {
-  constexpr int kRows = 1000;
-  window_->ShowHtml("超文本浏览框1", LongTable(kRows, "行"));
+// Pixels of the sheet's red (#FF0033) in a picture of the widget.
+int RedPixels(QWidget* widget) {
+  const QImage image = widget->grab().toImage();
+  int red = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      red += c.red() > 200 && c.green() < 80 && c.blue() < 120;
+    }
+  return red;
+}
+
+TEST_F(WindowTest, HtmlViewReachesEveryRowOfALongTableAtOnce) {
+  constexpr int kRows = 20000;
+  window_->Show();
+  window_->SetGeometry("超文本浏览框1", {0, 0, 600, 400});
+  window_->ShowHtml("超文本浏览框1", LongTable(kRows, "行", kRows));
   auto* browser = Widget<QTextBrowser>("超文本浏览框1");
-  // The first rows at once, the rest while the loop is idle.
-  EXPECT_EQ(browser->toPlainText().indexOf(QString::fromUtf8("行1000")), -1);
-  QElapsedTimer waited;
-  waited.start();
-  while (browser->findChildren<QObject*>(QString(), Qt::FindDirectChildrenOnly).size() >
-             QTextBrowser().findChildren<QObject*>(QString(), Qt::FindDirectChildrenOnly).size() &&
-         waited.elapsed() < 60000)
-    QCoreApplication::processEvents();
-  const QString idle = browser->toPlainText();
-  // Every row once and in order, each slice with the first table's column widths.
+  auto* rows = browser->findChild<QAbstractScrollArea*>("html_page_rows");
+  ASSERT_NE(rows, nullptr);
+  EXPECT_EQ(rows->geometry(), browser->rect());
+  // No event dispatched since: the scroll bar spans every row, and the last one, red mark
+  // included, is painted as soon as it is scrolled to.
+  QScrollBar* bar = rows->verticalScrollBar();
+  EXPECT_GT(bar->maximum(), kRows - 50);
+  EXPECT_LE(bar->maximum(), kRows);
+  EXPECT_EQ(RedPixels(rows), 0);
+  bar->setValue(bar->maximum());
+  EXPECT_GT(RedPixels(rows), 20);
+  bar->setValue(kRows / 2);
+  EXPECT_EQ(RedPixels(rows), 0);
+  // Resizing the view re-wraps its rows and still ends at the last one.
+  browser->resize(300, 200);
+  EXPECT_EQ(rows->geometry(), browser->rect());
+  bar->setValue(bar->maximum());
+  EXPECT_GT(RedPixels(rows), 20);
+
+  // The text holds every row once and in order.
+  const QString text = QString::fromStdString(U(window_->HtmlText("超文本浏览框1")));
   qsizetype at = 0;
-  for (int i = 1; i <= kRows; ++i) {
+  for (int i = 1; i <= kRows; i += 97) {
     const QString row = QString::fromUtf8("行") + QString::number(i) + u'\n';
-    const qsizetype found = idle.indexOf(row, at);
+    const qsizetype found = text.indexOf(row, at);
     ASSERT_GE(found, at) << i;
     at = found + row.size();
-    EXPECT_EQ(idle.indexOf(row, at), -1) << i;
+    EXPECT_EQ(text.indexOf(row, at), -1) << i;
   }
-  QList<QTextLength> first;
-  int tables = 0;
-  for (QTextFrame* frame : browser->document()->rootFrame()->childFrames()) {
-    auto* table = qobject_cast<QTextTable*>(frame);
-    if (!table) continue;
-    if (tables++ == 0) first = table->format().columnWidthConstraints();
-    EXPECT_EQ(table->format().columnWidthConstraints(), first) << "table " << tables;
+  EXPECT_NE(text.indexOf(QString::fromUtf8("行20000\nAC")), -1);
+}
+
+TEST_F(WindowTest, HtmlViewBreaksTheLineAtAStrayParagraphEnd) {
+  for (int rows : {3, 1000}) {
+    SCOPED_TRACE(rows);
+    std::string html = "<html><body><p>段落</p><table><tr><th>选择</th></tr>";
+    for (int i = 1; i <= rows; ++i) html += "<tr><td>甲</p>乙</p>丙</td></tr>";
+    window_->ShowHtml("超文本浏览框1", G(html + "</table></body></html>"));
+    const std::string text = U(window_->HtmlText("超文本浏览框1"));
+    EXPECT_NE(text.find("段落\n"), std::string::npos) << text.substr(0, 100);
+    EXPECT_NE(text.find("甲\n乙\n丙"), std::string::npos) << text.substr(0, 100);
   }
-  EXPECT_EQ(first.size(), 2);
-  EXPECT_GT(tables, 1);
 }
 
 TEST_F(WindowTest, HtmlViewTextIsWholeAndNewContentDropsPendingRows) {

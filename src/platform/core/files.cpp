@@ -62,12 +62,12 @@ std::string HomeDirectory() {
 std::string NativePath(const std::string& gbkPath) { return GbkToUtf8Text(gbkPath); }
 
 bool FileExists(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   return ::stat(NativePath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool DirectoryExists(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   return ::stat(NativePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -80,7 +80,7 @@ bool ListDirectory(const std::string& folder, std::vector<DirectoryEntry>& entri
     if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
     DirectoryEntry entry;
     entry.name = Utf8ToGbkText(e->d_name);
-    struct stat st{};
+    struct stat st {};
     std::string full = native + "/" + e->d_name;
     entry.isDirectory = ::stat(full.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
     entries.push_back(std::move(entry));
@@ -110,6 +110,10 @@ bool RemoveFile(const std::string& path) { return ::unlink(NativePath(path).c_st
 bool CopyFileReplacing(const std::string& from, const std::string& to) {
   std::string bytes;
   if (!FileExists(from) || !ReadFileBytes(from, bytes)) return false;
+  return WriteFileReplacing(to, bytes);
+}
+
+bool WriteFileReplacing(const std::string& to, const std::string& bytes) {
   // Written beside the target and renamed over it, so an old copy is replaced whole or not at all.
   std::string target = NativePath(to);
   std::string temp = target + ".part";
@@ -182,7 +186,8 @@ std::string ReadIniString(const std::string& file, const std::string& section,
     if (t.empty() || t[0] == ';') continue;
     if (t[0] == '[') {
       auto close = t.find(']');
-      inSection = close != std::string::npos && EqualNoCase(TrimBlanks(t.substr(1, close - 1)), section);
+      inSection =
+          close != std::string::npos && EqualNoCase(TrimBlanks(t.substr(1, close - 1)), section);
       continue;
     }
     if (!inSection) continue;

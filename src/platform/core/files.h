@@ -27,6 +27,8 @@ bool WriteFileBytes(const std::string& path, const std::string& bytes);
 bool RemoveFile(const std::string& path);
 // Copies a file, replacing an older file of the same name.
 bool CopyFileReplacing(const std::string& from, const std::string& to);
+// Writes `bytes` as the file `to`, replacing an older file of that name whole or not at all.
+bool WriteFileReplacing(const std::string& to, const std::string& bytes);
 // There is no hidden attribute on this system: a documented no-op that answers true.
 bool SetFileHidden(const std::string& path);
 

@@ -8,7 +8,7 @@
 
 #include "platform/ui/control.h"
 #include "platform/ui/grid_model.h"
-#include "platform/ui/progressive_html.h"
+#include "platform/ui/html_page_view.h"
 #include "platform/ui/qt_bridge.h"
 
 namespace platform::qt {
@@ -66,9 +66,7 @@ void AfterGridReset(Control& c) {
 // ---- HTML view -------------------------------------------------------------------------
 
 std::string HtmlViewText(const Control& c) {
-  auto* browser = static_cast<QTextBrowser*>(c.widget);
-  FinishPendingHtml(browser);
-  return ToGbk(browser->toPlainText());
+  return ToGbk(HtmlPageText(static_cast<QTextBrowser*>(c.widget)));
 }
 
 }  // namespace platform::qt

@@ -21,7 +21,7 @@
 
 #include "platform/ui/control.h"
 #include "platform/ui/grid_model.h"
-#include "platform/ui/progressive_html.h"
+#include "platform/ui/html_page_view.h"
 #include "platform/ui/qt_bridge.h"
 
 namespace platform::qt {
@@ -231,7 +231,7 @@ QWidget* MakeHtmlView(const ControlRecord&, QWidget* parent, Control&) {
 // A text written to the view is shown as plain text.
 void SetHtmlViewText(Control& c, const std::string& text) {
   auto* browser = WidgetOf<QTextBrowser>(c);
-  CancelPendingHtml(browser);
+  DropHtmlPage(browser);
   browser->setPlainText(FromGbk(text));
 }
 

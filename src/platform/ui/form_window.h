@@ -115,13 +115,13 @@ class FormWindow : public Window {
   void GridSetCell(const std::string& control, int row, int column,
                    const std::string& text) override;
   std::string GridCell(const std::string& control, int row, int column) const override;
-  void GridSetRows(const std::string& control, const std::vector<std::vector<std::string>>& rows,
+  void GridSetRows(const std::string& control, std::vector<std::vector<std::string>> rows,
                    int columns) override;
   void GridSetAlternateColours(const std::string& control, std::uint32_t even,
                                std::uint32_t odd) override;
   int GridFocusRow(const std::string& control) const override;
   void GridSetFocus(const std::string& control, int row, int column) override;
-  void ShowHtml(const std::string& control, const std::string& gbkHtml) override;
+  void ShowHtml(const std::string& control, std::string gbkHtml) override;
   std::string HtmlText(const std::string& control) const override;
 
   // ---- inside the toolkit: the event watcher and the simulated user ------------------

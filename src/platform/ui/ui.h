@@ -168,16 +168,19 @@ class Window {
                            const std::string& text) = 0;
   virtual std::string GridCell(const std::string& control, int row, int column) const = 0;
   // Fills the whole grid at once, rows of cells (GBK); faster than cell by cell. rows[0]
-  // is grid row 0, the header row; the row count becomes rows.size().
-  virtual void GridSetRows(const std::string& control,
-                           const std::vector<std::vector<std::string>>& rows, int columns) = 0;
+  // is grid row 0, the header row; the row count becomes rows.size(). The grid keeps the
+  // rows it is given: hand them over with std::move when they are not needed any more.
+  virtual void GridSetRows(const std::string& control, std::vector<std::vector<std::string>> rows,
+                           int columns) = 0;
   virtual void GridSetAlternateColours(const std::string& control, std::uint32_t even,
                                        std::uint32_t odd) = 0;
   virtual int GridFocusRow(const std::string& control) const = 0;  // -1 when none
   virtual void GridSetFocus(const std::string& control, int row, int column) = 0;
 
   // HTML view: shows an HTML document given as GBK text (decoded by our own conversion).
-  virtual void ShowHtml(const std::string& control, const std::string& gbkHtml) = 0;
+  // A "</p>" that closes no paragraph breaks the line, as browsers show it. The view keeps
+  // the page it is given: hand it over with std::move when it is not needed any more.
+  virtual void ShowHtml(const std::string& control, std::string gbkHtml) = 0;
   virtual std::string HtmlText(const std::string& control) const = 0;  // plain text shown
 };
 

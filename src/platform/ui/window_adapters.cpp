@@ -6,10 +6,11 @@
 #include <QTableView>
 #include <QTextBrowser>
 #include <algorithm>
+#include <utility>
 
 #include "platform/ui/form_window.h"
 #include "platform/ui/grid_model.h"
-#include "platform/ui/progressive_html.h"
+#include "platform/ui/html_page_view.h"
 #include "platform/ui/qt_bridge.h"
 
 namespace platform::qt {
@@ -117,9 +118,9 @@ std::string FormWindow::GridCell(const std::string& control, int row, int column
   return c ? c->grid->Cell(row, column) : std::string();
 }
 void FormWindow::GridSetRows(const std::string& control,
-                             const std::vector<std::vector<std::string>>& rows, int columns) {
+                             std::vector<std::vector<std::string>> rows, int columns) {
   if (Control* c = FindGrid(control)) {
-    c->grid->SetRows(rows, columns);
+    c->grid->SetRows(std::move(rows), columns);
     AfterGridReset(*c);
   }
 }
@@ -147,9 +148,9 @@ void FormWindow::GridSetFocus(const std::string& control, int row, int column) {
 
 // ---- HTML view ---------------------------------------------------------------------------
 
-void FormWindow::ShowHtml(const std::string& control, const std::string& gbkHtml) {
-  // Decoded here: Qt must not pick a decoder from the page's charset tag.
-  if (auto* browser = As<QTextBrowser>(control)) SetHtmlProgressively(browser, FromGbk(gbkHtml));
+void FormWindow::ShowHtml(const std::string& control, std::string gbkHtml) {
+  // Decoded there: Qt must not pick a decoder from the page's charset tag.
+  if (auto* browser = As<QTextBrowser>(control)) ShowHtmlPage(browser, std::move(gbkHtml));
 }
 std::string FormWindow::HtmlText(const std::string& control) const {
   const Control* c = Find(control);
