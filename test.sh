@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DEXAM_BUILD_TESTS=ON
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DEXAM_BUILD_TESTS=ON -DEXAM_BUILD_BENCH=ON
 cmake --build build
 export QT_QPA_PLATFORM=offscreen
 

@@ -132,7 +132,7 @@ void BM_HandIn(benchmark::State& state) {
   w->Show();
   platform::DispatchPendingMessages();
   for (auto _ : state) {
-    w->Click("交卷");
+    Click(*w, "交卷");
     platform::DispatchPendingMessages();
     w->Repaint("超文本浏览框1");
   }
@@ -152,7 +152,7 @@ void BM_HandInLastRow(benchmark::State& state) {
   platform::DispatchPendingMessages();
   double longest = 0;
   for (auto _ : state) {
-    w->Click("交卷");
+    Click(*w, "交卷");
     platform::DispatchPendingMessages();
     QAbstractScrollArea* rows = SheetRows();
     if (rows) {
