@@ -20,17 +20,7 @@ using testing_support::QueryOne;
 
 namespace {
 
-using testing_support::Blank;
-using testing_support::Bof;
-using testing_support::Eof;
-using testing_support::Label;
-using testing_support::Word;
-
-std::string FileBytes(const std::string& path) {
-  std::string bytes;
-  EXPECT_TRUE(platform::ReadFileBytes(path, bytes)) << path;
-  return bytes;
-}
+using namespace sheet_testing;
 
 // A bank of two columns, the first with a Chinese name, and two rows: «p», «a» and «q», NULL.
 class ExportTest : public testing_support::ConnectorsTest {
