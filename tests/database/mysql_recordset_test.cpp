@@ -30,6 +30,11 @@ class MysqlRecordsetTest : public mysql_testing::MysqlTest {
   void Exec(const std::string& sql) {
     ASSERT_TRUE(db.Execute(sql)) << sql << ": " << db.ErrorText();
   }
+  // Table t: ids 1 to 3 with the words "one", "two", "three".
+  void MakeThreeRows() {
+    Exec("create table t (id int, v varchar(10))");
+    Exec("insert into t values (1, 'one'), (2, 'two'), (3, 'three')");
+  }
   std::string Text(const std::string& column) {
     std::string text;
     EXPECT_TRUE(rs.ReadText(column, text)) << column;
@@ -96,8 +101,7 @@ TEST_F(MysqlRecordsetTest, GbkTextsRoundTripByteForByte) {
 }
 
 TEST_F(MysqlRecordsetTest, MovesWalkTheStoredResult) {
-  Exec("create table t (id int, v varchar(10))");
-  Exec("insert into t values (1, 'one'), (2, 'two'), (3, 'three')");
+  MakeThreeRows();
   ASSERT_TRUE(rs.Query("select id, v from t order by id"));
   EXPECT_EQ(rs.RowCount(), 3u);
   EXPECT_EQ(rs.ColumnCount(), 2);
@@ -304,11 +308,10 @@ TEST_F(MysqlRecordsetTest, AClosedCopyStaysClosedWhenTheNextConnectionGetsItsAdd
 }
 
 TEST_F(MysqlRecordsetTest, AffectedRowsOfASelectCountsItsRows) {
-  Exec("create table t (a int)");
-  Exec("insert into t values (1), (2), (3)");
+  MakeThreeRows();
   ASSERT_TRUE(rs.Query("select * from t"));
   EXPECT_EQ(rs.AffectedRows(), 3u);
-  ASSERT_TRUE(rs.Query("select * from t where a > 5"));
+  ASSERT_TRUE(rs.Query("select * from t where id > 5"));
   EXPECT_EQ(rs.AffectedRows(), 0u);
 }
 
