@@ -52,7 +52,8 @@ class TypedReader {
   }
 
  private:
-  // Reads into a variable of type T that starts at `value`, then puts the variable back.
+  // Reads straight into the variable `value` holds, which must be a T (or a DateTimeValue
+  // when T is DateTime).
   template <class T, class Read>
   static bool Through(ReadValue& value, Read read) {
     if constexpr (std::is_same_v<T, db::DateTime>) {
