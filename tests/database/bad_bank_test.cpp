@@ -18,11 +18,11 @@
 #include "database/sqlite_database.h"
 #include "database/sqlite_recordset.h"
 #include "platform/core/files.h"
+#include "support/connectors_fixture.h"
 #include "support/test_support.h"
 
 using testing_support::G;
 using testing_support::QueryOne;
-using testing_support::TempDir;
 
 namespace {
 
@@ -62,19 +62,12 @@ class LockHolder {
   sqlite3* db_ = nullptr;
 };
 
-class BadBankTest : public ::testing::Test {
+class BadBankTest : public testing_support::ConnectorsTest {
  protected:
   void SetUp() override {
-    db::DbKind = 0;
-    db::CreateConnectors();
+    ConnectorsTest::SetUp();
     good = dir.File("good.db");
     testing_support::MakeBank(good, "好题库", testing_support::GenerateQuestions(5));
-  }
-  void TearDown() override {
-    db::SharedSqliteRecordset->Close();
-    db::SharedSqliteDatabase->Close();
-    db::DestroyConnectors();
-    db::DbKind = 0;
   }
   bool Open(const std::string& path) {
     const bool opened = connection.Open(path, db::DbKindSqlite);
@@ -107,10 +100,7 @@ class BadBankTest : public ::testing::Test {
   }
   db::SqliteRecordset& cursor() { return *db::SharedSqliteRecordset; }
 
-  TempDir dir;
   std::string good;
-  db::DbConnection connection;
-  db::DbRecordset recordset;
 };
 
 TEST_F(BadBankTest, BrokenFilesAreReadWithoutHarmAndLeftAsTheyWere) {

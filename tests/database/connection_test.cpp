@@ -7,35 +7,20 @@
 #include "database/db_recordset.h"
 #include "database/sqlite_database.h"
 #include "database/sqlite_recordset.h"
+#include "support/connectors_fixture.h"
 #include "support/test_support.h"
 
 using testing_support::G;
-using testing_support::TempDir;
 
 namespace {
 
-class ConnectionTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    db::DbKind = 0;
-    db::CreateConnectors();
-  }
-  void TearDown() override {
-    db::SharedSqliteRecordset->Close();
-    db::SharedSqliteDatabase->Close();
-    db::DestroyConnectors();
-    db::DbKind = 0;
-  }
-  TempDir dir;
-  db::DbConnection connection;
-  db::DbRecordset recordset;
-};
+using ConnectionTest = testing_support::ConnectorsTest;
 
 TEST_F(ConnectionTest, OpenCreatesAMissingFileThenProbesIt) {
   const std::string path = dir.File("new.db");
   ASSERT_TRUE(connection.Open(path, db::DbKindSqlite));
   EXPECT_EQ(db::DbKind, db::DbKindSqlite);
-  struct stat st{};
+  struct stat st {};
   EXPECT_EQ(stat(path.c_str(), &st), 0);
   EXPECT_TRUE(connection.Execute("CREATE TABLE t (a TEXT)"));
   // The second open takes the existing-file branch and runs the schema probe.
@@ -90,7 +75,7 @@ TEST_F(ConnectionTest, KindsWithoutMeaningDoNothing) {
     EXPECT_FALSE(recordset.Exists("t", "1"));
     EXPECT_FALSE(recordset.DeleteWhere("t", "1"));
   }
-  struct stat st{};
+  struct stat st {};
   EXPECT_NE(stat(dir.File("k.db").c_str(), &st), 0) << "nothing may be created";
 }
 

@@ -11,51 +11,33 @@
 #include "database/sqlite_database.h"
 #include "database/sqlite_recordset.h"
 #include "platform/core/files.h"
+#include "support/connectors_fixture.h"
 #include "support/sheet_records.h"
 #include "support/test_support.h"
 
 using testing_support::G;
 using testing_support::QueryOne;
-using testing_support::TempDir;
 
 namespace {
 
-using testing_support::Blank;
-using testing_support::Bof;
-using testing_support::Eof;
-using testing_support::Label;
-using testing_support::Word;
-
-std::string FileBytes(const std::string& path) {
-  std::string bytes;
-  EXPECT_TRUE(platform::ReadFileBytes(path, bytes)) << path;
-  return bytes;
-}
+using namespace sheet_testing;
 
 // A bank of two columns, the first with a Chinese name, and two rows: «p», «a» and «q», NULL.
-class ExportTest : public ::testing::Test {
+class ExportTest : public testing_support::ConnectorsTest {
  protected:
   void SetUp() override {
-    db::DbKind = 0;
-    db::CreateConnectors();
-    ASSERT_TRUE(connection.Open(bank, db::DbKindSqlite));
+    ConnectorsTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(OpenSqlite(bank));
     ASSERT_TRUE(connection.Execute(
         G("CREATE TABLE t (名称 TEXT, b TEXT); INSERT INTO t VALUES ('p', 'a'), ('q', NULL);"
           "CREATE TABLE n (v INTEGER); INSERT INTO n VALUES (1), (2), (3);")));
-    ASSERT_TRUE(recordset.Attach(connection));
   }
   void TearDown() override {
     db::SetDispatchHook(nullptr);
-    db::SharedSqliteRecordset->Close();
-    db::SharedSqliteDatabase->Close();
-    db::DestroyConnectors();
-    db::DbKind = 0;
+    ConnectorsTest::TearDown();
   }
-  TempDir dir;
   const std::string bank = dir.File("bank.db");
   const std::string query = G("SELECT 名称, b FROM t ORDER BY rowid");
-  db::DbConnection connection;
-  db::DbRecordset recordset;
 };
 
 TEST_F(ExportTest, FilesByteForByte) {
@@ -190,11 +172,9 @@ TEST_F(ExportTest, TableDefinitionTransactionsAndMaintenance) {
   EXPECT_EQ(QueryOne(bank, "SELECT count(*) FROM sqlite_master WHERE name = 'n'"), "0");
 }
 
-TEST(ConnectionWithoutDatabaseTest, EveryOperationGivesNoResult) {
-  db::DbKind = 0;
-  db::CreateConnectors();
-  TempDir dir;
-  db::DbConnection connection;
+using ConnectionWithoutDatabaseTest = testing_support::ConnectorsTest;
+
+TEST_F(ConnectionWithoutDatabaseTest, EveryOperationGivesNoResult) {
   EXPECT_FALSE(connection.CreateTable("t"));
   EXPECT_FALSE(connection.AddColumn("t", "c"));
   EXPECT_FALSE(connection.Commit());
@@ -211,7 +191,6 @@ TEST(ConnectionWithoutDatabaseTest, EveryOperationGivesNoResult) {
   EXPECT_EQ(FileBytes(csv), "");
   EXPECT_FALSE(connection.Export("SELECT 1", dir.File("out.xls")));
   EXPECT_FALSE(platform::FileExists(dir.File("out.xls")));
-  db::DestroyConnectors();
 }
 
 TEST(FileExtensionTest, LastDotOfTheFileName) {

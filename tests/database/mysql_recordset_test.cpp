@@ -9,7 +9,9 @@
 #include "database/mysql_text_values.h"
 #include "mysql_server.h"
 #include "support/test_support.h"
+#include "support/typed_readers.h"
 
+using testing_support::DateTimeValue;
 using testing_support::G;
 
 namespace {
@@ -27,6 +29,11 @@ class MysqlRecordsetTest : public mysql_testing::MysqlTest {
   }
   void Exec(const std::string& sql) {
     ASSERT_TRUE(db.Execute(sql)) << sql << ": " << db.ErrorText();
+  }
+  // Table t: ids 1 to 3 with the words "one", "two", "three".
+  void MakeThreeRows() {
+    Exec("create table t (id int, v varchar(10))");
+    Exec("insert into t values (1, 'one'), (2, 'two'), (3, 'three')");
   }
   std::string Text(const std::string& column) {
     std::string text;
@@ -94,8 +101,7 @@ TEST_F(MysqlRecordsetTest, GbkTextsRoundTripByteForByte) {
 }
 
 TEST_F(MysqlRecordsetTest, MovesWalkTheStoredResult) {
-  Exec("create table t (id int, v varchar(10))");
-  Exec("insert into t values (1, 'one'), (2, 'two'), (3, 'three')");
+  MakeThreeRows();
   ASSERT_TRUE(rs.Query("select id, v from t order by id"));
   EXPECT_EQ(rs.RowCount(), 3u);
   EXPECT_EQ(rs.ColumnCount(), 2);
@@ -232,45 +238,34 @@ TEST_F(MysqlRecordsetTest, TypedReadersConvertTheText) {
       rs.Query("select '12abc' as a, 'abc' as b, '" + G("１２") +
                "' as c, 'true' as d, '-1' as e, ' 2.5e1x' as f, '9223372036854775807' as g, "
                "'2020-01-15 12:30:10' as t, null as n"));
-  std::int32_t i = -5;
-  EXPECT_TRUE(rs.ReadInt("a", i));
-  EXPECT_EQ(i, 12);
-  EXPECT_TRUE(rs.ReadInt("b", i));
-  EXPECT_EQ(i, 0);
-  EXPECT_TRUE(rs.ReadInt("c", i));
-  EXPECT_EQ(i, 12);
-  bool flag = true;
-  EXPECT_TRUE(rs.ReadBool("d", flag));
-  EXPECT_FALSE(flag);
-  EXPECT_TRUE(rs.ReadBool("e", flag));
-  EXPECT_TRUE(flag);
-  double d = 0;
-  EXPECT_TRUE(rs.ReadDouble("f", d));
-  EXPECT_EQ(d, 25.0);
-  float f = 0;
-  EXPECT_TRUE(rs.ReadFloat("f", f));
-  EXPECT_EQ(f, 25.0f);
-  std::int64_t big = 0;
-  EXPECT_TRUE(rs.ReadInt64("g", big));
-  EXPECT_EQ(big, INT64_MAX);
-
-  db::DateTime t = 0;
-  EXPECT_TRUE(rs.ReadDateTime("t", t));
-  EXPECT_DOUBLE_EQ(t, db::MakeDateTime(2020, 1, 15, 12, 30, 10));
-  EXPECT_TRUE(rs.ReadDateTime("t", t, 1));
-  EXPECT_DOUBLE_EQ(t, db::MakeDateTime(2020, 1, 15, 0, 0, 0));
-  EXPECT_TRUE(rs.ReadDateTime("t", t, 2));
-  EXPECT_DOUBLE_EQ(t, db::MakeDateTime(2000, 1, 1, 12, 30, 10));
-  EXPECT_TRUE(rs.ReadDateTime("b", t));
-  EXPECT_EQ(t, db::kEmptyDateTime);
-
-  // A missing column leaves every reader at its start value with false.
-  i = 7;
-  EXPECT_FALSE(rs.ReadInt("nope", i));
-  EXPECT_EQ(i, 0);
-  t = 1;
-  EXPECT_FALSE(rs.ReadDateTime("nope", t));
-  EXPECT_EQ(t, db::kEmptyDateTime);
+  using Cursor = db::MysqlRecordset;
+  testing_support::ExpectReads(
+      rs, {
+              {"ReadInt", &Cursor::ReadInt, "a", 12},
+              {"ReadInt", &Cursor::ReadInt, "b", 0},
+              {"ReadInt", &Cursor::ReadInt, "c", 12},
+              {"ReadBool", &Cursor::ReadBool, "d", false},
+              {"ReadBool", &Cursor::ReadBool, "e", true},
+              {"ReadDouble", &Cursor::ReadDouble, "f", 25.0},
+              {"ReadFloat", &Cursor::ReadFloat, "f", 25.0f},
+              {"ReadInt64", &Cursor::ReadInt64, "g", std::int64_t{INT64_MAX}},
+              {"ReadDateTime",
+               {&Cursor::ReadDateTime, 0},
+               "t",
+               DateTimeValue{db::MakeDateTime(2020, 1, 15, 12, 30, 10)}},
+              {"ReadDateTime date",
+               {&Cursor::ReadDateTime, 1},
+               "t",
+               DateTimeValue{db::MakeDateTime(2020, 1, 15, 0, 0, 0)}},
+              {"ReadDateTime time",
+               {&Cursor::ReadDateTime, 2},
+               "t",
+               DateTimeValue{db::MakeDateTime(2000, 1, 1, 12, 30, 10)}},
+              {"ReadDateTime", {&Cursor::ReadDateTime, 0}, "b", db::kEmptyDateTime},
+              // A missing column gives false and the empty value.
+              {"ReadInt", &Cursor::ReadInt, "nope", 0, false},
+              {"ReadDateTime", {&Cursor::ReadDateTime, 0}, "nope", db::kEmptyDateTime, false},
+          });
 }
 
 TEST_F(MysqlRecordsetTest, CursorOfAClosedConnectionRefusesWork) {
@@ -313,11 +308,10 @@ TEST_F(MysqlRecordsetTest, AClosedCopyStaysClosedWhenTheNextConnectionGetsItsAdd
 }
 
 TEST_F(MysqlRecordsetTest, AffectedRowsOfASelectCountsItsRows) {
-  Exec("create table t (a int)");
-  Exec("insert into t values (1), (2), (3)");
+  MakeThreeRows();
   ASSERT_TRUE(rs.Query("select * from t"));
   EXPECT_EQ(rs.AffectedRows(), 3u);
-  ASSERT_TRUE(rs.Query("select * from t where a > 5"));
+  ASSERT_TRUE(rs.Query("select * from t where id > 5"));
   EXPECT_EQ(rs.AffectedRows(), 0u);
 }
 

@@ -11,32 +11,17 @@
 #include "database/db_recordset.h"
 #include "database/sqlite_database.h"
 #include "database/sqlite_recordset.h"
+#include "support/connectors_fixture.h"
 #include "support/test_support.h"
-
-using testing_support::TempDir;
 
 namespace {
 
-class OwnershipTest : public ::testing::Test {
+class OwnershipTest : public testing_support::ConnectorsTest {
  protected:
-  void SetUp() override {
-    db::DbKind = 0;
-    db::CreateConnectors();
-  }
-  void TearDown() override {
-    db::SharedSqliteRecordset->Close();
-    db::SharedSqliteDatabase->Close();
-    db::DestroyConnectors();
-    db::DbKind = 0;
-  }
   bool HasTable(const std::string& file, const std::string& table) {
     return testing_support::QueryOne(
                file, "SELECT count(*) FROM sqlite_master WHERE name='" + table + "'") == "1";
   }
-
-  TempDir dir;
-  db::DbConnection connection;
-  db::DbRecordset recordset;
 };
 
 TEST_F(OwnershipTest, AClosedCopyStaysClosedWhenTheNextConnectionGetsItsAddress) {

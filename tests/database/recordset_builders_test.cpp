@@ -10,10 +10,12 @@
 #include "database/db_recordset.h"
 #include "database/sqlite_database.h"
 #include "database/sqlite_recordset.h"
+#include "support/connectors_fixture.h"
 #include "support/test_support.h"
+#include "support/typed_readers.h"
 
+using testing_support::DateTimeValue;
 using testing_support::G;
-using testing_support::TempDir;
 
 namespace {
 
@@ -22,11 +24,12 @@ int RecordStatement(unsigned, void* statements, void*, void* sql) {
   return 0;
 }
 
-class RecordsetBuildersTest : public ::testing::Test {
+using Reads = std::vector<testing_support::ReadCase<db::DbRecordset>>;
+
+class RecordsetBuildersTest : public testing_support::ConnectorsTest {
  protected:
   void SetUp() override {
-    db::DbKind = 0;
-    db::CreateConnectors();
+    ConnectorsTest::SetUp();
     bank = dir.File("bank.db");
     testing_support::MakeBank(bank, "builders", testing_support::GenerateQuestions(3));
     testing_support::ExecuteOn(
@@ -35,23 +38,23 @@ class RecordsetBuildersTest : public ::testing::Test {
         "flag TEXT, d TEXT);"
         "INSERT INTO t VALUES (3, 'x', 'y', x'00FF', 0.1, 9007199254740993, '真', "
         "'2024年2月29日');");
-    ASSERT_TRUE(connection.Open(bank, db::DbKindSqlite));
-    ASSERT_TRUE(recordset.Attach(connection));
+    ASSERT_NO_FATAL_FAILURE(OpenSqlite(bank));
     sqlite3_trace_v2(db::SharedSqliteDatabase->GetHandle(), SQLITE_TRACE_STMT, RecordStatement,
                      &statements);
   }
-  void TearDown() override {
-    db::SharedSqliteRecordset->Close();
-    db::SharedSqliteDatabase->Close();
-    db::DestroyConnectors();
-    db::DbKind = 0;
-  }
   std::string One(const std::string& sql) { return testing_support::QueryOne(bank, sql); }
 
-  TempDir dir;
+  // What each typed reader of the facade gives for the row of t through the SQLite cursor.
+  const Reads reads = {
+      {"ReadFloat", &db::DbRecordset::ReadFloat, "f", 0.1f},
+      {"ReadBool", &db::DbRecordset::ReadBool, "flag", true},
+      {"ReadDateTime", &db::DbRecordset::ReadDateTime, "d", DateTimeValue{45351.0}},
+      {"ReadDouble", &db::DbRecordset::ReadDouble, "f", 0.1},
+      {"ReadInt64", &db::DbRecordset::ReadInt64, "big", std::int64_t{9007199254740993LL}},
+      {"ReadBytes", &db::DbRecordset::ReadBytes, "c", db::ByteSet{0x00, 0xFF}},
+  };
+
   std::string bank;
-  db::DbConnection connection;
-  db::DbRecordset recordset;
   std::vector<std::string> statements;
 };
 
@@ -193,26 +196,9 @@ TEST_F(RecordsetBuildersTest, WriteValueSqliteIgnoresTheKindButNeedsTheConnectio
 
 TEST_F(RecordsetBuildersTest, TypedReadersForwardToTheSqliteCursor) {
   ASSERT_TRUE(recordset.Query("SELECT * FROM t"));
-  float f = 0;
-  bool flag = false;
-  db::DateTime when = 0;
-  double d = 0;
-  std::int64_t big = 0;
-  db::ByteSet bytes;
-  EXPECT_TRUE(recordset.ReadFloat("f", f));
-  EXPECT_TRUE(recordset.ReadBool("flag", flag));
-  EXPECT_TRUE(recordset.ReadDateTime("d", when));
-  EXPECT_TRUE(recordset.ReadDouble("f", d));
-  EXPECT_TRUE(recordset.ReadInt64("big", big));
-  EXPECT_TRUE(recordset.ReadBytes("c", bytes));
-  EXPECT_EQ(f, 0.1f);
-  EXPECT_TRUE(flag);
-  EXPECT_DOUBLE_EQ(when, 45351.0);
-  EXPECT_EQ(d, 0.1);
-  EXPECT_EQ(big, 9007199254740993LL);
-  EXPECT_EQ(bytes, (db::ByteSet{0x00, 0xFF}));
-  EXPECT_FALSE(recordset.ReadDouble("F", d));
-  EXPECT_EQ(d, 0.0);
+  testing_support::ExpectReads(recordset, reads);
+  testing_support::ExpectReads(recordset, {{"ReadDouble", &db::DbRecordset::ReadDouble, "F", 0.0,
+                                            false}});  // names match byte for byte
 }
 
 TEST_F(RecordsetBuildersTest, KindsWithoutMeaningTouchNothing) {
@@ -220,24 +206,7 @@ TEST_F(RecordsetBuildersTest, KindsWithoutMeaningTouchNothing) {
   for (int kind : {0, 2, -1}) {
     SCOPED_TRACE(kind);
     db::DbKind = kind;
-    float f = 7;
-    bool flag = true;
-    db::DateTime when = 7;
-    double d = 7;
-    std::int64_t big = 7;
-    db::ByteSet bytes{7};
-    EXPECT_FALSE(recordset.ReadFloat("f", f));
-    EXPECT_FALSE(recordset.ReadBool("flag", flag));
-    EXPECT_FALSE(recordset.ReadDateTime("d", when));
-    EXPECT_FALSE(recordset.ReadDouble("f", d));
-    EXPECT_FALSE(recordset.ReadInt64("big", big));
-    EXPECT_FALSE(recordset.ReadBytes("c", bytes));
-    EXPECT_EQ(f, 7);
-    EXPECT_TRUE(flag);
-    EXPECT_EQ(when, 7);
-    EXPECT_EQ(d, 7);
-    EXPECT_EQ(big, 7);
-    EXPECT_EQ(bytes, db::ByteSet{7});
+    testing_support::ExpectReadsLeaveTheVariable(recordset, reads);
     statements.clear();
     EXPECT_FALSE(recordset.AddRecord("t", "a='1'"));
     EXPECT_FALSE(recordset.UpdateWhere("t", "a='1'", "id=3"));

@@ -5,28 +5,20 @@
 #include "database/db_recordset.h"
 #include "database/sqlite_database.h"
 #include "database/sqlite_recordset.h"
+#include "support/connectors_fixture.h"
 #include "support/test_support.h"
 
 using testing_support::G;
-using testing_support::TempDir;
 
 namespace {
 
-class RecordsetTest : public ::testing::Test {
+class RecordsetTest : public testing_support::ConnectorsTest {
  protected:
   void SetUp() override {
-    db::DbKind = 0;
-    db::CreateConnectors();
+    ConnectorsTest::SetUp();
     bank = dir.File("bank.db");
     testing_support::MakeBank(bank, "测试题库", testing_support::GenerateQuestions(3));
-    ASSERT_TRUE(connection.Open(bank, db::DbKindSqlite));
-    ASSERT_TRUE(recordset.Attach(connection));
-  }
-  void TearDown() override {
-    db::SharedSqliteRecordset->Close();
-    db::SharedSqliteDatabase->Close();
-    db::DestroyConnectors();
-    db::DbKind = 0;
+    ASSERT_NO_FATAL_FAILURE(OpenSqlite(bank));
   }
   std::string Read(const std::string& column) {
     std::string text;
@@ -35,10 +27,7 @@ class RecordsetTest : public ::testing::Test {
   }
   db::SqliteRecordset& cursor() { return *db::SharedSqliteRecordset; }
 
-  TempDir dir;
   std::string bank;
-  db::DbConnection connection;
-  db::DbRecordset recordset;
 };
 
 TEST_F(RecordsetTest, QueryStandsOnTheFirstRowWithTheCounts) {
@@ -88,7 +77,8 @@ TEST_F(RecordsetTest, TheCursorWalksWrapsAndGoesBack) {
 }
 
 TEST_F(RecordsetTest, ReadTextByName) {
-  testing_support::ExecuteOn(bank, "INSERT INTO KS_SJTK VALUES (9, NULL, 'a' || char(0) || 'b', 'x', 2, 0, 0)");
+  testing_support::ExecuteOn(
+      bank, "INSERT INTO KS_SJTK VALUES (9, NULL, 'a' || char(0) || 'b', 'x', 2, 0, 0)");
   ASSERT_TRUE(recordset.Query("SELECT * FROM KS_SJTK WHERE id=9"));
   std::string text = "old";
   EXPECT_TRUE(recordset.ReadText("Title", text));
@@ -139,7 +129,8 @@ TEST_F(RecordsetTest, DeleteWhereLeavesTheResultAlone) {
 TEST_F(RecordsetTest, OnlyTheFirstStatementOfAQueryRuns) {
   ASSERT_TRUE(recordset.Query("SELECT * FROM KS_SJTK; DELETE FROM KS_SJTK"));
   EXPECT_EQ(recordset.RowCount(), 3);
-  ASSERT_TRUE(recordset.Query("SELECT * FROM KS_SJTK where (type=0) ORDER BY id limit 1;DELETE FROM KS_SJTK"));
+  ASSERT_TRUE(recordset.Query(
+      "SELECT * FROM KS_SJTK where (type=0) ORDER BY id limit 1;DELETE FROM KS_SJTK"));
   EXPECT_EQ(recordset.RowCount(), 1);
   EXPECT_EQ(testing_support::QueryOne(bank, "SELECT count(*) FROM KS_SJTK"), "3");
 }
@@ -154,7 +145,8 @@ TEST_F(RecordsetTest, TableModeAndBoundValues) {
   ASSERT_TRUE(cursor().Query("KS_SJTK", 2));
   EXPECT_EQ(cursor().RowCount(), 3);
   // A text value is bound with its terminating zero, a raw value as it stands.
-  ASSERT_TRUE(cursor().Query("SELECT ? || ? AS v, length(?) AS n", 1, "ab", G("中"), "xyz", {0, 1, 0}));
+  ASSERT_TRUE(
+      cursor().Query("SELECT ? || ? AS v, length(?) AS n", 1, "ab", G("中"), "xyz", {0, 1, 0}));
   std::string text;
   EXPECT_TRUE(cursor().ReadText("v", text));
   EXPECT_EQ(text, "ab" + G("中"));
@@ -172,7 +164,8 @@ TEST_F(RecordsetTest, AddConditionAddsToTheBaseQuery) {
   const Case cases[] = {
       {"select id from KS_SJTK", true, 1, "select id from KS_SJTK where type=1 "},
       {"Select id From KS_SJTK", false, 0, nullptr},
-      {"select id from KS_SJTK where id>0", true, 1, "select id from KS_SJTK where type=1 and  id>0"},
+      {"select id from KS_SJTK where id>0", true, 1,
+       "select id from KS_SJTK where type=1 and  id>0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.base);

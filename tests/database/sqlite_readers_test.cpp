@@ -7,11 +7,16 @@
 #include "database/sqlite_database.h"
 #include "database/sqlite_recordset.h"
 #include "support/test_support.h"
+#include "support/typed_readers.h"
 
+using testing_support::DateTimeValue;
+using testing_support::ExpectReads;
 using testing_support::G;
 using testing_support::TempDir;
 
 namespace {
+
+using Cursor = db::SqliteRecordset;
 
 // One row of every storage class, a 64-bit integer that a double cannot hold, and columns
 // declared "Blob" and "BLOB".
@@ -60,23 +65,15 @@ TEST_F(SqliteReadersTest, NumbersByStorageClass) {
       {"big", 1, 9007199254740993LL, 9007199254740992.0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.column);
-    std::int32_t i = -7;
-    std::int64_t i64 = -7;
-    double d = -7;
-    float f = -7;
-    EXPECT_TRUE(cursor.ReadInt(c.column, i));
-    EXPECT_TRUE(cursor.ReadInt64(c.column, i64));
-    EXPECT_TRUE(cursor.ReadDouble(c.column, d));
-    EXPECT_TRUE(cursor.ReadFloat(c.column, f));
-    EXPECT_EQ(i, c.asInt);
-    EXPECT_EQ(i64, c.asInt64);
-    EXPECT_EQ(d, c.asDouble);
-    EXPECT_EQ(f, static_cast<float>(c.asDouble));
+    ExpectReads(cursor,
+                {
+                    {"ReadInt", &Cursor::ReadInt, c.column, c.asInt},
+                    {"ReadInt64", &Cursor::ReadInt64, c.column, c.asInt64},
+                    {"ReadDouble", &Cursor::ReadDouble, c.column, c.asDouble},
+                    {"ReadFloat", &Cursor::ReadFloat, c.column, static_cast<float>(c.asDouble)},
+                });
   }
-  float f = 0;
-  cursor.ReadFloat("r", f);
-  EXPECT_EQ(f, 0.1f);
+  ExpectReads(cursor, {{"ReadFloat", &Cursor::ReadFloat, "r", 0.1f}});
 }
 
 TEST_F(SqliteReadersTest, BlobsAreTheStoredBytesUnconverted) {
@@ -129,41 +126,27 @@ TEST_F(SqliteReadersTest, TruthWordsAreExact) {
 
 TEST_F(SqliteReadersTest, MissingColumnsClosedAndFinishedResults) {
   QueryRow();
-  std::int32_t i = 5;
-  EXPECT_FALSE(cursor.ReadInt("I", i));  // names match byte for byte
-  EXPECT_EQ(i, 0);
+  ExpectReads(cursor, {{"ReadInt", &Cursor::ReadInt, "I", 0, false}});  // byte for byte
 
   // Past the last row the column still exists: true, with null values.
   EXPECT_FALSE(cursor.Next());
-  i = 5;
-  db::ByteSet bytes{1};
-  EXPECT_TRUE(cursor.ReadInt("i", i));
-  EXPECT_TRUE(cursor.ReadBlob("b", bytes));
-  EXPECT_EQ(i, 0);
-  EXPECT_TRUE(bytes.empty());
+  ExpectReads(cursor, {
+                          {"ReadInt", &Cursor::ReadInt, "i", 0},
+                          {"ReadBlob", &Cursor::ReadBlob, "b", db::ByteSet{}},
+                      });
   EXPECT_EQ(database.ErrorText(), "");  // the library was not asked outside a row
 
   cursor.Close();
-  std::int64_t i64 = 5;
-  float f = 5;
-  double d = 5;
-  bool b = true;
-  db::DateTime when = 5;
-  bytes = {1};
-  EXPECT_FALSE(cursor.ReadInt("i", i));
-  EXPECT_FALSE(cursor.ReadInt64("big", i64));
-  EXPECT_FALSE(cursor.ReadFloat("r", f));
-  EXPECT_FALSE(cursor.ReadDouble("r", d));
-  EXPECT_FALSE(cursor.ReadBlob("b", bytes));
-  EXPECT_FALSE(cursor.ReadBool("t", b));
-  EXPECT_FALSE(cursor.ReadDateTime("d", when));
-  EXPECT_EQ(i, 0);
-  EXPECT_EQ(i64, 0);
-  EXPECT_EQ(f, 0.0f);
-  EXPECT_EQ(d, 0.0);
-  EXPECT_TRUE(bytes.empty());
-  EXPECT_FALSE(b);
-  EXPECT_DOUBLE_EQ(when, db::kEmptyDateTime);
+  ExpectReads(cursor, {
+                          {"ReadInt", &Cursor::ReadInt, "i", 0, false},
+                          {"ReadInt64", &Cursor::ReadInt64, "big", std::int64_t{0}, false},
+                          {"ReadFloat", &Cursor::ReadFloat, "r", 0.0f, false},
+                          {"ReadDouble", &Cursor::ReadDouble, "r", 0.0, false},
+                          {"ReadBlob", &Cursor::ReadBlob, "b", db::ByteSet{}, false},
+                          {"ReadBool", &Cursor::ReadBool, "t", false, false},
+                          {"ReadDateTime", &Cursor::ReadDateTime, "d",
+                           DateTimeValue{db::kEmptyDateTime}, false},
+                      });
   EXPECT_EQ(cursor.ColumnDeclType(0), "");
 }
 

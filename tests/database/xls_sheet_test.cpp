@@ -17,11 +17,7 @@ using testing_support::TempDir;
 
 namespace {
 
-using testing_support::Blank;
-using testing_support::Bof;
-using testing_support::Eof;
-using testing_support::Label;
-using testing_support::Word;
+using namespace sheet_testing;
 
 db::SheetTable TableOf(const std::vector<std::vector<std::string>>& rows) {
   db::SheetTable table;
@@ -32,12 +28,6 @@ db::SheetTable TableOf(const std::vector<std::vector<std::string>>& rows) {
     table.Rows.push_back(row);
   }
   return table;
-}
-
-std::string FileBytes(const std::string& path) {
-  std::string bytes;
-  EXPECT_TRUE(platform::ReadFileBytes(path, bytes)) << path;
-  return bytes;
 }
 
 class XlsSheetTest : public ::testing::Test {

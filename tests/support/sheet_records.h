@@ -1,9 +1,14 @@
-// The records of a minimal Excel sheet file, built byte for byte for the expected files.
+// Expected files of the sheet and text exports: the records of a minimal Excel sheet,
+// built byte for byte, and the bytes a written file holds.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <string>
 
-namespace testing_support {
+#include "platform/core/files.h"
+
+namespace sheet_testing {
 
 inline std::string Word(unsigned w) {
   return {static_cast<char>(w & 0xFF), static_cast<char>(w >> 8)};
@@ -20,4 +25,11 @@ inline std::string Blank(unsigned row, unsigned column) {
   return Word(0x0201) + Word(6) + Word(row) + Word(column) + Word(0x17);
 }
 
-}  // namespace testing_support
+// The file's bytes; a file that cannot be read fails the test and gives "".
+inline std::string FileBytes(const std::string& path) {
+  std::string bytes;
+  EXPECT_TRUE(platform::ReadFileBytes(path, bytes)) << path;
+  return bytes;
+}
+
+}  // namespace sheet_testing
