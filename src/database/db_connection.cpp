@@ -65,6 +65,12 @@ bool DbConnection::Execute(const std::string& statement) {
   return false;
 }
 
+int DbConnection::Changes() {
+  if (UsesSqlite()) return SharedSqliteDatabase->Changes();
+  if (UsesMysql()) return SharedMysqlDatabase->Changes();
+  return 0;
+}
+
 void DbConnection::Close() {
   if (DbKind == DbKindSqlite && SharedSqliteDatabase) SharedSqliteDatabase->Close();
   if (DbKind == DbKindMysql && SharedMysqlDatabase) SharedMysqlDatabase->Close();

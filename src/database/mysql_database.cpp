@@ -36,6 +36,15 @@ MYSQL* MysqlDatabase::LiveHandle() const {
   return handle_ && !MysqlHandleClosed(handle_) ? handle_ : nullptr;
 }
 
+int MysqlDatabase::Changes() const {
+  MYSQL* handle = LiveHandle();
+  if (!handle) return 0;
+  const my_ulonglong rows = mysql_affected_rows(handle);
+  // (my_ulonglong)-1 marks a failed statement or one that returned rows.
+  if (rows == static_cast<my_ulonglong>(-1)) return 0;
+  return rows > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(rows);
+}
+
 bool MysqlDatabase::SetOption(std::int32_t option, const std::string& value) {
   MYSQL* handle = LiveHandle();
   if (!handle) return false;

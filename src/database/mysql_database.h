@@ -38,6 +38,8 @@ class MysqlDatabase {
   void SetHandle(st_mysql* handle) { handle_ = handle; }
   // Reads and frees every result set the statement yields, so the connection stays usable.
   bool Execute(const std::string& statement);
+  // The rows the last statement changed; 0 without a connection or after a failed one.
+  int Changes() const;
   // 0: the server's version; 1: the client library's; anything else: "".
   std::string VersionText(int selector = 0) const;
   std::string ErrorText() const;

@@ -35,12 +35,32 @@ TEST_F(ConnectionTest, OpenCreatesAMissingFileThenProbesIt) {
   const std::string path = dir.File("new.db");
   ASSERT_TRUE(connection.Open(path, db::DbKindSqlite));
   EXPECT_EQ(db::DbKind, db::DbKindSqlite);
-  struct stat st{};
+  struct stat st {};
   EXPECT_EQ(stat(path.c_str(), &st), 0);
   EXPECT_TRUE(connection.Execute("CREATE TABLE t (a TEXT)"));
   // The second open takes the existing-file branch and runs the schema probe.
   EXPECT_TRUE(connection.Open(path, db::DbKindSqlite));
   EXPECT_TRUE(connection.Execute("INSERT INTO t VALUES ('x')"));
+}
+
+TEST_F(ConnectionTest, ChangesCountsTheRowsOfTheLastStatement) {
+  EXPECT_EQ(connection.Changes(), 0);  // no connection
+  ASSERT_TRUE(connection.Open(dir.File("c.db"), db::DbKindSqlite));
+  ASSERT_TRUE(connection.Execute("CREATE TABLE t (id TEXT, v)"));
+  ASSERT_TRUE(connection.Execute("INSERT INTO t VALUES ('1', 0), ('2', 0), ('3', 0)"));
+  EXPECT_EQ(connection.Changes(), 3);
+  // Setting the value a row already holds still counts the row.
+  ASSERT_TRUE(connection.Execute("UPDATE t SET v=0 WHERE id='2'"));
+  EXPECT_EQ(connection.Changes(), 1);
+  ASSERT_TRUE(connection.Execute("UPDATE t SET v=1 WHERE id='9'"));
+  EXPECT_EQ(connection.Changes(), 0);
+  ASSERT_TRUE(recordset.Attach(connection));
+  EXPECT_TRUE(recordset.DeleteWhere("t", "id='1'"));
+  EXPECT_EQ(connection.Changes(), 1);
+  EXPECT_TRUE(recordset.DeleteWhere("t", "id='1'"));
+  EXPECT_EQ(connection.Changes(), 0);
+  db::DbKind = 2;
+  EXPECT_EQ(connection.Changes(), 0);
 }
 
 TEST_F(ConnectionTest, OpenRefusesWhatIsNotABankFile) {
@@ -90,7 +110,7 @@ TEST_F(ConnectionTest, KindsWithoutMeaningDoNothing) {
     EXPECT_FALSE(recordset.Exists("t", "1"));
     EXPECT_FALSE(recordset.DeleteWhere("t", "1"));
   }
-  struct stat st{};
+  struct stat st {};
   EXPECT_NE(stat(dir.File("k.db").c_str(), &st), 0) << "nothing may be created";
 }
 
