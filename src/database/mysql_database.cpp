@@ -36,14 +36,7 @@ MYSQL* MysqlDatabase::LiveHandle() const {
   return handle_ && !MysqlHandleClosed(handle_) ? handle_ : nullptr;
 }
 
-int MysqlDatabase::Changes() const {
-  MYSQL* handle = LiveHandle();
-  if (!handle) return 0;
-  const my_ulonglong rows = mysql_affected_rows(handle);
-  // (my_ulonglong)-1 marks a failed statement or one that returned rows.
-  if (rows == static_cast<my_ulonglong>(-1)) return 0;
-  return rows > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(rows);
-}
+int MysqlDatabase::Changes() const { return LiveHandle() ? changes_ : 0; }
 
 bool MysqlDatabase::SetOption(std::int32_t option, const std::string& value) {
   MYSQL* handle = LiveHandle();
@@ -81,6 +74,7 @@ void MysqlDatabase::Close() {
 }
 
 bool MysqlDatabase::Execute(const std::string& statement) {
+  changes_ = 0;
   MYSQL* handle = LiveHandle();
   if (!handle) return false;
   if (mysql_real_query(handle, statement.data(), statement.size()) != 0) return false;
@@ -92,6 +86,11 @@ bool MysqlDatabase::Execute(const std::string& statement) {
       mysql_free_result(result);
     } else if (mysql_field_count(handle) != 0) {
       ok = false;
+    } else {
+      // Taken now: asking for the next result clears the library's count.
+      const my_ulonglong rows = mysql_affected_rows(handle);
+      if (rows != static_cast<my_ulonglong>(-1))
+        changes_ = rows > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(rows);
     }
     const int next = mysql_next_result(handle);
     if (next < 0) break;

@@ -38,7 +38,8 @@ class MysqlDatabase {
   void SetHandle(st_mysql* handle) { handle_ = handle; }
   // Reads and frees every result set the statement yields, so the connection stays usable.
   bool Execute(const std::string& statement);
-  // The rows the last statement changed; 0 without a connection or after a failed one.
+  // The rows the last statement run by Execute changed; 0 without a connection or after a
+  // failed statement.
   int Changes() const;
   // 0: the server's version; 1: the client library's; anything else: "".
   std::string VersionText(int selector = 0) const;
@@ -75,6 +76,7 @@ class MysqlDatabase {
   std::int32_t state2_ = 0;
   std::string host_;
   std::vector<MysqlColumnInfo> columns_;
+  int changes_ = 0;  // rows changed by the last statement Execute ran
 };
 
 // True when `handle` was closed by MysqlDatabase::Close and not handed out again since:
