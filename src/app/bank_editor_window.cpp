@@ -21,7 +21,7 @@ const char* const kRadios[] = {"A", "B", "C", "D"};
 const char* const kPreviews[] = {"A标签", "B标签", "C标签", "D标签"};
 const char* const kWholeTable = "SELECT * FROM KS_SJTK  ";
 const char* const kNoAnswer = "请选择正确答案";
-const char* const kTooManyOptions = "只能修改二至四个选项的题目";
+const char* const kNotTwoToFourOptions = "只能修改二至四个选项的题目";
 
 // A refill may move the grid's focus by itself; that is not the user choosing a row.
 bool fillingGrid = false;
@@ -155,7 +155,7 @@ void OnModifyClicked(platform::Window& w, const platform::ControlEvent&) {
   if (r == -1) return;
   // The form shows at most four options and takes the option count from the row: a
   // question it cannot show whole would be stored cut short.
-  if (!FormHoldsQuestion(w, r)) return Message(kTooManyOptions, 0);
+  if (!FormHoldsQuestion(w, r)) return Message(kNotTwoToFourOptions, 0);
   // A cleared form, or a question whose answer no radio can show, must not overwrite the
   // stored question with empty fields.
   const std::string title = w.Text(kTitleBox);
