@@ -13,6 +13,9 @@ SqliteDatabase* SharedSqliteDatabase = nullptr;
 MysqlRecordset* SharedMysqlRecordset = nullptr;
 MysqlDatabase* SharedMysqlDatabase = nullptr;
 
+const void* SqliteHandleAtExit = nullptr;
+const void* MysqlHandleAtExit = nullptr;
+
 void CreateConnectors() {
   SharedSqliteRecordset = new SqliteRecordset();
   SharedSqliteDatabase = new SqliteDatabase();
@@ -34,6 +37,8 @@ void Release(Connector*& connector) {
 void DestroyConnectors() {
   // Destroy never closes a connection or finalizes a statement: the bank opened last stays
   // open until the process ends.
+  if (SharedSqliteDatabase) SqliteHandleAtExit = SharedSqliteDatabase->GetHandle();
+  if (SharedMysqlDatabase) MysqlHandleAtExit = SharedMysqlDatabase->GetHandle();
   Release(SharedSqliteRecordset);
   Release(SharedSqliteDatabase);
   Release(SharedMysqlRecordset);

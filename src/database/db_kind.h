@@ -26,4 +26,10 @@ extern MysqlDatabase* SharedMysqlDatabase;
 void CreateConnectors();
 void DestroyConnectors();
 
+// The connection handles the connectors held when they were destroyed. The bank opened
+// last stays open until the process ends: its connection is kept here, held rather than
+// lost (a leak checker at exit finds it in use).
+extern const void* SqliteHandleAtExit;
+extern const void* MysqlHandleAtExit;
+
 }  // namespace db
