@@ -1,7 +1,7 @@
 BEGIN;
 CREATE TABLE config (name TEXT, key TEXT);
 INSERT INTO config VALUES ('name', '机动车驾驶人理论知识练习');
-CREATE TABLE KS_SJTK (id INTEGER PRIMARY KEY, Title TEXT, Tmnr TEXT, Answer TEXT, did INTEGER, type INTEGER, error INTEGER);
+CREATE TABLE KS_SJTK (id INTEGER PRIMARY KEY, Title TEXT, Tmnr TEXT, Answer TEXT, did INTEGER, type INTEGER DEFAULT 0, error INTEGER DEFAULT 0);
 INSERT INTO KS_SJTK VALUES (1, '驾驶机动车行至路口，遇到黄灯持续闪烁时，应当怎样做？', '加速通过|注意瞭望，确认安全后通过|停车等待绿灯亮起|连续鸣喇叭后通过', 'B', 4, 0, 0);
 INSERT INTO KS_SJTK VALUES (2, '我国道路交通实行哪一侧通行的原则？', '右侧通行|左侧通行|中间通行|按车型确定通行位置', 'A', 4, 0, 0);
 INSERT INTO KS_SJTK VALUES (3, '驾驶人血液中的酒精含量大于或者等于多少时，属于醉酒驾驶？', '每100毫升血液中20毫克|每100毫升血液中40毫克|每100毫升血液中60毫克|每100毫升血液中80毫克', 'D', 4, 0, 1);

@@ -36,8 +36,9 @@ void EnumerateBanks() {
     if (!platform::FileExists(files[i])) continue;
     OpenBank(files[i], "");
     SharedRecordset->Attach(*SharedConnection);
-    // The text of this statement, two blanks included, is the one banks have always seen.
-    SharedRecordset->Query("SELECT * FROM config  ORDER BY RANDOM() limit 100");
+    // Up to 100 rows in random order, the rows named "name" first: however large the
+    // table, the title's row is always among them.
+    SharedRecordset->Query("SELECT * FROM config  ORDER BY name='name' DESC, RANDOM() limit 100");
     const int m = SharedRecordset->RowCount();
     for (int j = 1; j <= m; ++j) {
       std::string name, key;

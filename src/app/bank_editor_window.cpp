@@ -20,6 +20,8 @@ const std::string kCountBox = "组合框1";
 const char* const kRadios[] = {"A", "B", "C", "D"};
 const char* const kPreviews[] = {"A标签", "B标签", "C标签", "D标签"};
 const char* const kWholeTable = "SELECT * FROM KS_SJTK  ";
+const char* const kNoAnswer = "请选择正确答案";
+const char* const kNotTwoToFourOptions = "只能修改二至四个选项的题目";
 
 // A refill may move the grid's focus by itself; that is not the user choosing a row.
 bool fillingGrid = false;
@@ -113,6 +115,8 @@ void OnAddClicked(platform::Window& w, const platform::ControlEvent&) {
   const int item = w.CurrentItem(kCountBox);
   if (item == -1) return Message("请输选择题目选项", 0);
   const std::string answer = CheckedAnswer(w);
+  // A question without a correct answer could never be answered right.
+  if (answer.empty()) return Message(kNoAnswer, 0);
   if (SharedRecordset->Exists("KS_SJTK", "Title='" + QuoteSqlText(typedTitle) + "'"))
     return Message("题目已经存在", 0);
   const int count = w.ItemValue(kCountBox, item);
@@ -129,26 +133,43 @@ void OnAddClicked(platform::Window& w, const platform::ControlEvent&) {
   ClearForm(w, true);
 }
 
+// True when the stored question of grid row r is one this form can show whole: two to four
+// options, so that OnGridFocusMoved set the option count from the row and every option
+// reached a preview label.
+bool FormHoldsQuestion(platform::Window& w, int r) {
+  const int did = TextToInteger(w.GridCell(kGrid, r, 4));
+  if (did < 2 || did > 4) return false;
+  const std::vector<std::string> options =
+      SplitText(ReplaceAll(w.GridCell(kGrid, r, 2), "\r\n", ""), "|");
+  for (std::size_t i = 4; i < options.size(); ++i)
+    if (!options[i].empty()) return false;
+  return true;
+}
+
+// Whether a statement meant to change the focused question did: one that ran but found no
+// such row (deleted meanwhile by another program) has failed as well.
+bool ChangedARow(bool ran) { return ran && SharedConnection->Changes() > 0; }
+
 void OnModifyClicked(platform::Window& w, const platform::ControlEvent&) {
   const int r = FocusedRow(w);
   if (r == -1) return;
+  // The form shows at most four options and takes the option count from the row: a
+  // question it cannot show whole would be stored cut short.
+  if (!FormHoldsQuestion(w, r)) return Message(kNotTwoToFourOptions, 0);
   // A cleared form, or a question whose answer no radio can show, must not overwrite the
   // stored question with empty fields.
   const std::string title = w.Text(kTitleBox);
   if (title.empty()) return Message("请输入标题", 0);
   if (w.Text(kContentBox).empty()) return Message("请输入内容", 0);
   const std::string answer = CheckedAnswer(w);
-  if (answer.empty()) return Message("请输选择题目选项", 0);
+  if (answer.empty()) return Message(kNoAnswer, 0);
   const int item = w.CurrentItem(kCountBox);
   const int did = item == -1 ? -1 : w.ItemValue(kCountBox, item);
-  // The id stands as a number here, so it goes in as the integer it holds: an id column
-  // without integer affinity would not match a quoted id.
-  const int id = TextToInteger(w.GridCell(kGrid, r, 0));
   const std::string sql = "UPDATE KS_SJTK SET Title='" + QuoteSqlText(title) + "', Tmnr='" +
                           QuoteSqlText(OptionsText(w)) + "', Answer='" + QuoteSqlText(answer) +
-                          "', did='" + std::to_string(did) + "' WHERE (id=" + std::to_string(id) +
-                          ")";
-  if (!SharedConnection->Execute(sql))
+                          "', did='" + std::to_string(did) +
+                          "' WHERE (id=" + SqlIdValue(w.GridCell(kGrid, r, 0)) + ")";
+  if (!ChangedARow(SharedConnection->Execute(sql)))
     return Message("抱歉，修改失败失败\r\n导致错误原因可能是字符错误", 16, "信息");
   FillGridFromQuery(w, kGrid, kWholeTable);
   ClearForm(w, true);
@@ -161,7 +182,7 @@ void OnDeleteClicked(platform::Window& w, const platform::ControlEvent&) {
       platform::kAnswerYes)
     return;
   const std::string id = w.GridCell(kGrid, r, 0);
-  if (!SharedRecordset->DeleteWhere("KS_SJTK", "id='" + QuoteSqlText(id) + "'"))
+  if (!ChangedARow(SharedRecordset->DeleteWhere("KS_SJTK", "id=" + SqlIdValue(id))))
     return Message("抱歉，删除失败", 16, "信息");
   FillGridFromQuery(w, kGrid, kWholeTable);
   ClearForm(w, false);

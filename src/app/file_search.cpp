@@ -122,7 +122,9 @@ int FindFiles(const std::string& directory, const std::string& pattern,
   if (sort) SortTextArray(list, false, true);
   if (recurse) {
     for (const platform::DirectoryEntry& e : entries) {
-      if (!e.isDirectory) continue;
+      // A linked folder is never entered: a link back to a folder above would list the
+      // same files again at every level.
+      if (!e.isDirectory || e.isLink) continue;
       FindFiles(d + e.name, pattern, list, withPath, sort, true);
       platform::DispatchPendingMessages();
     }

@@ -30,10 +30,16 @@ void OnFavouriteLabelMouseDown(Window& window) {
   const bool mark = ContainsText(window.Text("透明标签13"), platform::Gbk("未收藏"));
   const std::string flag = mark ? "1" : "0";
   const std::string statement =
-      "UPDATE KS_SJTK SET error='" + flag + "' WHERE (id='" + QuoteSqlText(ShownQuestionId) + "')";
+      "UPDATE KS_SJTK SET error='" + flag + "' WHERE (id=" + SqlIdValue(ShownQuestionId) + ")";
   // The screen never claims a flag the bank file does not hold.
   if (!SharedConnection || !SharedConnection->Execute(statement)) {
     platform::ShowMessage(platform::Gbk("收藏失败，题库文件无法写入！"), 16,
+                          platform::Gbk("错误："));
+    return;
+  }
+  // Another program may have deleted the question since the practice began.
+  if (SharedConnection->Changes() == 0) {
+    platform::ShowMessage(platform::Gbk("收藏失败，题库中找不到这道题！"), 16,
                           platform::Gbk("错误："));
     return;
   }

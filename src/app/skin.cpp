@@ -27,7 +27,13 @@ constexpr const char* kAccents[33] = {
     "#E65100", "#263238", "#0D47A1", "#827717", "#BF360C",
 };
 
+SkinAttachCall attachCall = platform::SkinH_AttachRes;
+
 }  // namespace
+
+void SetSkinAttachCallForTesting(SkinAttachCall call) {
+  attachCall = call ? call : platform::SkinH_AttachRes;
+}
 
 std::string SkinData(int n) {
   if (n < 1 || n > 33) return {};
@@ -56,8 +62,9 @@ void ExtractSkinEngine() {
 void AttachSkin(int n) {
   ExtractSkinEngine();
   const std::string skin = SkinData(n);
-  platform::SkinH_AttachRes(reinterpret_cast<const unsigned char*>(skin.data()),
-                            static_cast<int>(skin.size()), "", 0, 0, 0);
+  // A number without a skin hands the engine no data at all.
+  const auto* data = skin.empty() ? nullptr : reinterpret_cast<const unsigned char*>(skin.data());
+  attachCall(data, static_cast<int>(skin.size()), "", 0, 0, 0);
 }
 
 }  // namespace app

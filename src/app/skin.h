@@ -18,4 +18,10 @@ std::string SkinData(int n);
 // The bytes the engine's file is written with.
 std::string SkinEngineData();
 
+// The engine's attach call that AttachSkin makes; tests put a recorder in its place
+// (nullptr restores the engine's own).
+using SkinAttachCall = int (*)(const unsigned char* data, int length, const char* text, int a,
+                               int b, int c);
+void SetSkinAttachCallForTesting(SkinAttachCall call);
+
 }  // namespace app

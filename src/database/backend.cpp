@@ -15,6 +15,7 @@ bool Backend::Open(const std::string&, const std::string&, const std::string&, c
 }
 bool Backend::Execute(const std::string&) { return false; }
 bool Backend::ExecuteSingle(const std::string&) { return false; }
+int Backend::Changes() { return 0; }
 bool Backend::CreateTable(const std::string&) { return false; }
 bool Backend::AddColumn(const std::string&, const std::string&) { return false; }
 bool Backend::Commit() { return false; }
@@ -54,6 +55,7 @@ template <class Database, class Recordset, Database** db, Recordset** rs>
 class ConnectorBackend : public Backend {
  public:
   bool Execute(const std::string& statement) override { return Db().Execute(statement); }
+  int Changes() override { return Db().Changes(); }
   void Close() override { Db().Close(); }
   bool Commit() override { return Db().Commit(); }
   bool Rollback() override { return Db().Rollback(); }

@@ -22,6 +22,8 @@ class Backend {
   virtual bool Execute(const std::string& statement);
   // Runs the text's one statement; a text with a second one is refused and nothing runs.
   virtual bool ExecuteSingle(const std::string& statement);
+  // The rows the last statement changed.
+  virtual int Changes();
   virtual void Close() {}
   virtual bool CreateTable(const std::string& table);
   virtual bool AddColumn(const std::string& table, const std::string& column);

@@ -50,6 +50,8 @@ bool DbConnection::Execute(const std::string& statement) {
   return SelectedBackend().Execute(statement);
 }
 
+int DbConnection::Changes() { return SelectedBackend().Changes(); }
+
 void DbConnection::Close() { SelectedBackend().Close(); }
 
 bool DbConnection::CreateTable(const std::string& table) {

@@ -20,6 +20,10 @@ class DbConnection {
             const std::string& database, const std::string& charset, int kind);
   bool Open(const std::string& database, int kind) { return Open({}, {}, {}, database, {}, kind); }
   bool Execute(const std::string& statement);
+  // The rows that the last INSERT, UPDATE or DELETE on the connection touched (MySQL: the
+  // rows it changed); 0 without a connection. A statement that ran and found no row to
+  // change leaves 0 here.
+  int Changes();
   void Close();
   // "CREATE TABLE <table> ( id INTEGER PRIMARY KEY )" (MySQL: an InnoDB table with an
   // auto-increment `id`); the name goes in unchanged.

@@ -21,6 +21,8 @@ void MysqlDatabase::Destroy() {
 
 MysqlDatabase MysqlDatabase::Clone() const { return *this; }
 
+int MysqlDatabase::Changes() const { return connection_.Get() ? changes_ : 0; }
+
 bool MysqlDatabase::SetOption(std::int32_t option, const std::string& value) {
   MYSQL* handle = connection_.Get();
   if (!handle) return false;
@@ -52,12 +54,19 @@ void MysqlDatabase::Close() {
 }
 
 bool MysqlDatabase::Execute(const std::string& statement) {
+  changes_ = 0;
   MYSQL* handle = connection_.Get();
   if (!handle) return false;
   if (mysql_real_query(handle, statement.data(), statement.size()) != 0) return false;
   // Every result set must be read before the next statement, or the connection answers
   // "Commands out of sync" from then on.
   const bool first = StoreResult(handle).Get() || mysql_field_count(handle) == 0;
+  if (mysql_field_count(handle) == 0) {
+    // Taken now: asking for a further result clears the library's count.
+    const my_ulonglong rows = mysql_affected_rows(handle);
+    if (rows != static_cast<my_ulonglong>(-1))
+      changes_ = rows > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(rows);
+  }
   return ReadAwayFurtherResults(handle) && first;
 }
 

@@ -46,6 +46,9 @@ class MysqlDatabase {
   // Reads and frees every result set the statement yields, so the connection stays usable.
   // The connection runs no second statement of a text: the server refuses such a text.
   bool Execute(const std::string& statement);
+  // The rows the last statement run by Execute changed; 0 without a connection or after a
+  // failed statement.
+  int Changes() const;
   // 0: the server's version; 1: the client library's; anything else: "".
   std::string VersionText(int selector = 0) const;
   std::string ErrorText() const;
@@ -77,6 +80,7 @@ class MysqlDatabase {
   MysqlConnection connection_;
   std::string host_;
   std::vector<MysqlColumnInfo> columns_;
+  int changes_ = 0;  // rows changed by the last statement Execute ran
 };
 
 }  // namespace db

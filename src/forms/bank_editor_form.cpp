@@ -19,7 +19,10 @@ FormRecord BankEditorForm() {
       Control(K::Grid, "题库表", "", 8, 8, 592, 584, "", kFocusMoved),
       Control(K::ShapeBox, "外形框1", "", 607, 16, 417, 576),
       Control(K::EditBox, "查询编辑框", box, 8, 8, 273, 32, "", kTextChanged),
-      Control(K::RadioButton, "查询", box, 289, 3, 120, 40, "查询", kClicked),
+      // The search radio sits on a frameless holder of its own, so that it forms a radio
+      // group by itself: a search never unchecks the chosen answer A to D.
+      Control(K::TransparentLabel, "查询框", box, 289, 3, 120, 40),
+      Control(K::RadioButton, "查询", "查询框", 0, 0, 120, 40, "查询", kClicked),
       Control(K::TransparentLabel, "透明标签3", box, 8, 42, 89, 19, "题库选项："),
       Control(K::TransparentLabel, "透明标签1", box, 8, 74, 49, 19, "标题："),
       Control(K::EditBox, "标题编辑框", box, 57, 74, 352, 72),

@@ -77,6 +77,27 @@ TEST_F(BankDiscovery, TakesTheKeyOfARowNamedName) {
   EXPECT_EQ((*app::BankList)[0].title, G("标题"));
 }
 
+// A large config table: the name row must be read at every start, whichever other rows
+// the random hundred holds.
+TEST_F(BankDiscovery, TheNameRowIsFoundInAConfigTableOfManyRows) {
+  MakeDbFolder();
+  testing_support::MakeBank(Db("big.db"), "", {});
+  std::string rows = "INSERT INTO config VALUES ('setting0', '0')";
+  for (int i = 1; i < 150; ++i) {
+    rows += i == 75 ? std::string(", ('name', '大题库')")
+                    : ", ('setting" + std::to_string(i) + "', '" + std::to_string(i) + "')";
+  }
+  testing_support::ExecuteOn(Db("big.db"), rows);
+  ASSERT_EQ(testing_support::QueryOne(Db("big.db"), "SELECT count(*) FROM config"), "150");
+  for (int start = 0; start < 30; ++start) {
+    SCOPED_TRACE(start);
+    app::EnumerateBanks();
+    ASSERT_EQ(app::BankList->size(), 1u);
+    EXPECT_EQ((*app::BankList)[0].path, Db("big.db"));
+    EXPECT_EQ((*app::BankList)[0].title, G("大题库"));
+  }
+}
+
 TEST_F(BankDiscovery, ANameWithoutAGbkFormIsNotOpenedUnderAnotherName) {
   MakeDbFolder();
   testing_support::MakeBank(Db("a.db"), "驾驶理论", {});

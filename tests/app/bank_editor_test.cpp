@@ -3,6 +3,7 @@
 
 #include "app/bank_editor_window.h"
 #include "app/globals.h"
+#include "platform/core/files.h"
 #include "platform/ui/test_input.h"
 #include "platform/ui/ui.h"
 #include "support/test_support.h"
@@ -70,6 +71,44 @@ class BankEditorTest : public ::testing::Test {
     TypeText(w(), "内容编辑框", G(contentUtf8));
     if (countItem >= 0) w().SetCurrentItem("组合框1", countItem);
     if (answer) Click(w(), answer);
+  }
+  // Rebuilds the question table with an id column of texts holding `ids` (title "Q" + id)
+  // and shows it.
+  void UseTextIds(const std::vector<std::string>& ids) {
+    testing_support::ExecuteOn(bank_, "DROP TABLE KS_SJTK");
+    testing_support::ExecuteOn(bank_,
+                               "CREATE TABLE KS_SJTK (id TEXT, Title TEXT, Tmnr TEXT, Answer TEXT, "
+                               "did INTEGER, type INTEGER, error INTEGER)");
+    for (const std::string& id : ids)
+      testing_support::ExecuteOn(bank_, "INSERT INTO KS_SJTK VALUES (" + SqlQuote(id) + ", " +
+                                            SqlQuote("Q" + id) + ", 'a|b|', 'A', 2, 0, 0)");
+    Click(w(), "查询");  // an empty search shows every row
+  }
+  static std::string SqlQuote(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+    return quoted + "'";
+  }
+  static std::string Joined(const std::vector<std::string>& parts) {
+    std::string text;
+    for (const std::string& part : parts) {
+      if (!text.empty()) text += ';';
+      text += part;
+    }
+    return text;
+  }
+  // Every row as id=Title, in table order.
+  std::string AllRows() {
+    return QueryOne(bank_, "SELECT group_concat(quote(id) || '=' || Title, ';') FROM KS_SJTK");
+  }
+  void FocusText(const std::string& id) {
+    for (int r = 1; r < w().GridRowCount("题库表"); ++r) {
+      if (w().GridCell("题库表", r, 0) == id) {
+        w().GridSetFocus("题库表", r, 1);
+        return;
+      }
+    }
+    FAIL() << "no row with id [" << id << "]";
   }
   bool SawBox(const std::string& utf8Text) {
     for (const auto& box : boxes_)
@@ -177,12 +216,12 @@ TEST_F(BankEditorTest, AddKeepsInjectionTextsAsPlainValues) {
   int id = 5;
   for (const char* title : titles) {
     SCOPED_TRACE(title);
-    Fill(title, "甲'\r\n乙", 0, nullptr);
+    Fill(title, "甲'\r\n乙", 0, "B");
     Click(w(), "添加");
     EXPECT_EQ(BankRows(), id);
     EXPECT_EQ(Stored("Title", id), title);
     EXPECT_EQ(Stored("Tmnr", id), "甲'|乙|||");
-    EXPECT_EQ(Stored("Answer", id), "");
+    EXPECT_EQ(Stored("Answer", id), "B");
     ++id;
   }
   // The existence test sees an apostrophe title as the stored one.
@@ -198,20 +237,23 @@ TEST_F(BankEditorTest, AddRefusesIncompleteForms) {
     const char* title;
     const char* content;
     int item;
+    const char* answer;
     const char* message;
   } cases[] = {
-      {"no title", "", "甲\r\n乙", 0, "请输入标题"},
-      {"no content", "新题", "", 0, "请输入内容"},
-      {"no count", "新题", "甲\r\n乙", -1, "请输选择题目选项"},
-      {"existing", "红灯停", "甲\r\n乙", 0, "题目已经存在"},
-      {"three of two", "新题", "甲\r\n乙", 1, "格式错误"},
+      {"no title", "", "甲\r\n乙", 0, "A", "请输入标题"},
+      {"no content", "新题", "", 0, "A", "请输入内容"},
+      {"no count", "新题", "甲\r\n乙", -1, "A", "请输选择题目选项"},
+      {"no answer", "新题", "甲\r\n乙", 0, nullptr, "请选择正确答案"},
+      {"existing", "红灯停", "甲\r\n乙", 0, "A", "题目已经存在"},
+      {"three of two", "新题", "甲\r\n乙", 1, "A", "格式错误"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     boxes_.clear();
     w().SetCurrentItem("组合框1", -1);
     for (const char* label : {"A标签", "B标签", "C标签", "D标签"}) w().SetText(label, "");
-    Fill(c.title, c.content, c.item, "A");
+    for (const char* radio : {"A", "B", "C", "D"}) w().SetChecked(radio, false);
+    Fill(c.title, c.content, c.item, c.answer);
     Click(w(), "添加");
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(boxes_[0].text, G(c.message));
@@ -261,7 +303,7 @@ TEST_F(BankEditorTest, ModifyRefusesEmptyFieldsAndLeavesTheQuestion) {
   } cases[] = {
       {"cleared title", 1, true, false, "请输入标题"},
       {"cleared content", 4, false, true, "请输入内容"},
-      {"answer no radio shows", 3, false, false, "请输选择题目选项"},
+      {"answer no radio shows", 3, false, false, "请选择正确答案"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -314,6 +356,156 @@ TEST_F(BankEditorTest, DeleteAsksAndRemovesOnlyTheFocusedQuestion) {
   EXPECT_EQ(GridRowOf(2), -1);
   EXPECT_EQ(w().Text("标题编辑框"), "");
   EXPECT_EQ(w().Text("A标签"), G("是"));  // the preview stays after a delete
+}
+
+TEST_F(BankEditorTest, ASearchLeavesTheChosenAnswerAndAnAddWithoutOneIsRefused) {
+  FocusId(4);
+  ASSERT_TRUE(w().Checked("A"));
+  TypeText(w(), "查询编辑框", G("绿灯"));
+  Click(w(), "查询");
+  EXPECT_TRUE(w().Checked("查询"));
+  EXPECT_TRUE(w().Checked("A"));
+
+  // The question is added with the answer chosen before the search.
+  TypeText(w(), "标题编辑框", G("绿灯新题"));
+  boxes_.clear();
+  Click(w(), "添加");
+  EXPECT_TRUE(boxes_.empty()) << U(boxes_.empty() ? "" : boxes_[0].text);
+  EXPECT_EQ(Stored("Answer", 5), "A");
+}
+
+TEST_F(BankEditorTest, IdsThatAreNotPlainNumbersFindOnlyTheirOwnQuestion) {
+  // "1" and "0" are what "1x", "a'b" and "" read as numbers; "7" is what "007" and " 7" do.
+  const std::vector<std::string> ids = {"1", "0", "7", "1x", "a'b", "007", " 7", ""};
+  UseTextIds(ids);
+  const std::string before = AllRows();
+  for (const char* id : {"7", "1x", "a'b", "007", " 7", ""}) {
+    SCOPED_TRACE(std::string("modify [") + id + "]");
+    UseTextIds(ids);
+    FocusText(id);
+    ASSERT_EQ(w().Text("标题编辑框"), std::string("Q") + id);
+    TypeText(w(), "标题编辑框", std::string("Q") + id + " EDITED");
+    boxes_.clear();
+    Click(w(), "修改");
+    EXPECT_TRUE(boxes_.empty()) << U(boxes_.empty() ? "" : boxes_[0].text);
+    std::vector<std::string> expected;
+    for (const std::string& other : ids)
+      expected.push_back(SqlQuote(other) + "=Q" + other + (other == id ? " EDITED" : ""));
+    EXPECT_EQ(AllRows(), Joined(expected));
+  }
+  for (const char* id : {"7", "1x", "a'b", "007", " 7", ""}) {
+    SCOPED_TRACE(std::string("delete [") + id + "]");
+    UseTextIds(ids);
+    ASSERT_EQ(AllRows(), before);
+    FocusText(id);
+    boxes_.clear();
+    Click(w(), "删除");
+    EXPECT_EQ(boxes_.size(), 1u);  // the question only
+    std::vector<std::string> expected;
+    for (const std::string& other : ids)
+      if (other != id) expected.push_back(SqlQuote(other) + "=Q" + other);
+    EXPECT_EQ(AllRows(), Joined(expected));
+  }
+}
+
+// Another program deleted the question after the grid was filled: nothing was changed, so
+// nothing is reported as done and the form, the grid and its focus stay for another try.
+TEST_F(BankEditorTest, ModifyAndDeleteOfAQuestionGoneMeanwhileReportFailure) {
+  struct Case {
+    const char* button;
+    const char* message;
+  } cases[] = {
+      {"修改", "抱歉，修改失败失败\r\n导致错误原因可能是字符错误"},
+      {"删除", "抱歉，删除失败"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    FocusId(2);
+    const int row = w().GridFocusRow("题库表");
+    testing_support::ExecuteOn(bank_, "DELETE FROM KS_SJTK WHERE id=2");
+    TypeText(w(), "标题编辑框", "It's gone");
+    boxes_.clear();
+    Click(w(), c.button);
+    ASSERT_FALSE(boxes_.empty());
+    EXPECT_EQ(boxes_.back().text, G(c.message));
+    EXPECT_EQ(boxes_.back().flags, 16);
+    EXPECT_EQ(boxes_.back().title, G("信息"));
+    EXPECT_EQ(w().Text("标题编辑框"), "It's gone");
+    EXPECT_EQ(w().Text("A标签"), G("是"));
+    EXPECT_TRUE(w().Checked("B"));
+    EXPECT_EQ(w().GridRowCount("题库表"), 5);
+    EXPECT_EQ(w().GridFocusRow("题库表"), row);
+    EXPECT_EQ(BankRows(), 3);
+    // Put it back for the next case, and show it again.
+    testing_support::ExecuteOn(
+        bank_, "INSERT INTO KS_SJTK VALUES (2, 'It''s a sign', '是|否|', 'B', 2, 2, 0)");
+    Click(w(), "查询");
+  }
+}
+
+// The form shows four options and sets the option count only from a did of 2 to 4: other
+// questions would be stored cut to four options with another row's count.
+TEST_F(BankEditorTest, ModifyRefusesQuestionsTheFormCannotShowWhole) {
+  testing_support::ExecuteOn(bank_,
+                             "INSERT INTO KS_SJTK VALUES "
+                             "(5, 'five', '甲|乙|丙|丁|戊|', 'A', 5, 0, 0), "
+                             "(6, 'five, did 4', '甲|乙|丙|丁|戊', 'A', 4, 0, 0), "
+                             "(7, 'did 6', '甲|乙|', 'A', 6, 0, 0), "
+                             "(8, 'did 1', '甲|乙|', 'A', 1, 0, 0), "
+                             "(9, 'did empty', '甲|乙|', 'A', '', 0, 0)");
+  Click(w(), "查询");
+  const std::string before =
+      QueryOne(bank_, "SELECT group_concat(id||Title||Tmnr||Answer||did, '|') FROM KS_SJTK");
+  for (int id : {5, 6, 7, 8, 9}) {
+    SCOPED_TRACE(id);
+    FocusId(4);  // leaves 三项选题 in the option-count box
+    FocusId(id);
+    TypeText(w(), "标题编辑框", "changed");
+    boxes_.clear();
+    Click(w(), "修改");
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].text, G("只能修改二至四个选项的题目"));
+    EXPECT_EQ(w().Text("标题编辑框"), "changed");
+  }
+  EXPECT_EQ(QueryOne(bank_, "SELECT group_concat(id||Title||Tmnr||Answer||did, '|') FROM KS_SJTK"),
+            before);
+  // Two to four options with a trailing "|" or none are modified as always.
+  testing_support::ExecuteOn(bank_, "UPDATE KS_SJTK SET Tmnr='停|行|慢|快' WHERE id=1");
+  Click(w(), "查询");
+  FocusId(1);
+  TypeText(w(), "标题编辑框", G("红灯停了"));
+  boxes_.clear();
+  Click(w(), "修改");
+  EXPECT_TRUE(boxes_.empty()) << U(boxes_.empty() ? "" : boxes_[0].text);
+  EXPECT_EQ(Stored("Title", 1), "红灯停了");
+  EXPECT_EQ(Stored("did", 1), "4");
+}
+
+// A question added to the sample bank takes the table's defaults for type and favourite,
+// so that the single-choice practice finds it.
+TEST_F(BankEditorTest, AQuestionAddedToTheSampleBankIsPractisedAndNoFavourite) {
+  std::string sql;
+  ASSERT_TRUE(platform::ReadFileBytes(EXAM_SAMPLE_SQL, sql));
+  const std::string sample = dir_.File("sample.db");
+  testing_support::ExecuteOn(sample, sql);
+  ASSERT_TRUE(app::SharedConnection->Open(sample, 1));
+  ASSERT_TRUE(app::SharedRecordset->Attach(*app::SharedConnection));
+  Click(w(), "查询");
+  Fill("新加的单选题", "甲\r\n乙", 0, "B");
+  Click(w(), "添加");
+  ASSERT_TRUE(boxes_.empty()) << U(boxes_[0].text);
+  const std::string mine = " WHERE Title='新加的单选题'";
+  EXPECT_EQ(QueryOne(sample,
+                     "SELECT count(*) FROM (SELECT * FROM KS_SJTK where (type=0) "
+                     "ORDER BY id)" +
+                         mine),
+            "1");
+  EXPECT_EQ(QueryOne(sample,
+                     "SELECT count(*) FROM (SELECT * FROM KS_SJTK where (error=1 "
+                     "and(type=0)) ORDER BY id)" +
+                         mine),
+            "0");
+  EXPECT_EQ(QueryOne(sample, "SELECT error FROM KS_SJTK" + mine), "0");
 }
 
 // Another program holds the bank's write lock: every change is refused with its message

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -59,6 +60,28 @@ TEST(FileSearch, FindsFilesWithPathsSortsAndRecurses) {
 
   EXPECT_EQ(app::FindFiles(dir + "/missing", "*.*", list), 0);
   EXPECT_TRUE(list.empty());
+}
+
+TEST(FileSearch, RecursionNeverEntersALinkedFolder) {
+  testing_support::TempDir tmp;
+  const std::string dir = tmp.path() + "/banks";
+  ::mkdir(dir.c_str(), 0700);
+  platform::WriteFileBytes(dir + "/a.db", "x");
+  ::mkdir((dir + "/sub").c_str(), 0700);
+  platform::WriteFileBytes(dir + "/sub/b.db", "x");
+  ASSERT_EQ(::symlink(dir.c_str(), (dir + "/sub/back").c_str()), 0);  // to an ancestor
+  ASSERT_EQ(::symlink((dir + "/a.db").c_str(), (dir + "/link.db").c_str()), 0);
+
+  V list;
+  EXPECT_EQ(app::FindFiles(dir, "*.db", list, true, false, true), 3);
+  EXPECT_EQ(Sorted(list), (V{dir + "/a.db", dir + "/link.db", dir + "/sub/b.db"}));
+
+  // A link to a folder elsewhere is not entered either.
+  const std::string other = tmp.path() + "/other";
+  ::mkdir(other.c_str(), 0700);
+  ASSERT_EQ(::symlink((dir + "/sub").c_str(), (other + "/side").c_str()), 0);
+  list.clear();
+  EXPECT_EQ(app::FindFiles(other, "*.db", list, true, false, true), 0);
 }
 
 TEST(FileSearch, SortAndReverse) {

@@ -11,12 +11,12 @@ TEST(Globals, ExitLeavesNothingForTheNextStart) {
   app::SetUpGlobals();
   app::Questions->push_back({});
   app::BankList->push_back({"a.db", "A"});
-  app::UserNumber = "806402";
-  app::UserIdentity = "X";
-  app::RunDirectory = "/tmp";
-  app::ShownCorrectAnswer = "A";
-  app::ShownQuestionId = "1";
-  app::ShownQuestionType = "0";
+  app::UserNumber = std::string("806402");
+  app::UserIdentity = std::string("X");
+  app::RunDirectory = std::string("/tmp");
+  app::ShownCorrectAnswer = std::string("A");
+  app::ShownQuestionId = std::string("1");
+  app::ShownQuestionType = std::string("0");
   std::int32_t* const numbers[] = {&app::LayoutCount,      &app::RandomOrder, &app::CurrentQuestion,
                                    &app::CurrentPage,      &app::PageCount,   &app::TimeLimitSeconds,
                                    &app::HoursLeft,        &app::MinutesLeft, &app::SecondsLeft};

@@ -117,9 +117,62 @@ TEST_F(PracticeFavourites, IdIsQuotedAsAValue) {
   (*app::Questions)[0].id = "1') OR ('1'='1";
   platform::Window& w = Open();
   PressMouse(w, "透明标签13");
-  EXPECT_TRUE(boxes.empty());
   // No row has that id: nothing in the file changes.
   EXPECT_EQ(QueryOne(bank, "SELECT COUNT(*) FROM KS_SJTK WHERE error=1"), "1");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, G("收藏失败，题库中找不到这道题！"));
+}
+
+// Another program deleted the shown question from the bank: no flag was written, so the
+// screen claims none.
+TEST_F(PracticeFavourites, AQuestionGoneFromTheBankKeepsFlagAndLabel) {
+  platform::Window& w = Open();
+  testing_support::ExecuteOn(bank, "DELETE FROM KS_SJTK WHERE id=1");
+  PressMouse(w, "透明标签13");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, G("收藏失败，题库中找不到这道题！"));
+  EXPECT_EQ(boxes[0].flags, 16);
+  EXPECT_EQ(boxes[0].title, G("错误："));
+  EXPECT_EQ(w.Text("透明标签13"), G("☆未收藏（点击收藏）"));
+  EXPECT_EQ((*app::Questions)[0].error, "0");
+  EXPECT_EQ(QueryOne(bank, "SELECT COUNT(*) FROM KS_SJTK WHERE error=1"), "1");
+}
+
+// Ids of a text column that read as the same number, or as none, are different questions.
+TEST_F(PracticeFavourites, IdsThatAreNotPlainNumbersMarkOnlyTheirOwnQuestion) {
+  const std::vector<std::string> decoys = {"1", "0"};
+  const std::vector<std::string> ids = {"7", "1x", "a'b", "007", " 7", ""};
+  testing_support::ExecuteOn(bank, "DROP TABLE KS_SJTK");
+  testing_support::ExecuteOn(bank,
+                             "CREATE TABLE KS_SJTK (id TEXT, Title TEXT, Tmnr TEXT, Answer TEXT, "
+                             "did INTEGER, type INTEGER, error INTEGER)");
+  auto quote = [](const std::string& text) {
+    std::string q = "'";
+    for (char c : text) q += c == '\'' ? std::string("''") : std::string(1, c);
+    return q + "'";
+  };
+  app::Questions->clear();
+  for (const auto* list : {&decoys, &ids}) {
+    for (const std::string& id : *list) {
+      testing_support::ExecuteOn(
+          bank, "INSERT INTO KS_SJTK VALUES (" + quote(id) + ", 'q', 'a|b', 'A', 2, 0, 0)");
+      if (list == &ids) app::Questions->push_back(Record(id, "0", "2", "a|b", "A"));
+    }
+  }
+  platform::Window& w = Open();
+  std::string marked;
+  for (std::size_t k = 0; k < ids.size(); ++k) {
+    SCOPED_TRACE("[" + ids[k] + "]");
+    if (k > 0) Click(w, "下一题");
+    ASSERT_EQ(app::ShownQuestionId, ids[k]);
+    PressMouse(w, "透明标签13");
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(w.Text("透明标签13"), G("★已收藏（点击取消）"));
+    if (!marked.empty()) marked += ';';
+    marked += quote(ids[k]);
+    EXPECT_EQ(QueryOne(bank, "SELECT group_concat(quote(id), ';') FROM KS_SJTK WHERE error=1"),
+              marked);
+  }
 }
 
 // Makes the bank unwritable for this process. Permissions do not bind the superuser, so

@@ -153,4 +153,30 @@ TEST(TextRulesCases, QuoteSqlText) {
   EXPECT_EQ(app::QuoteSqlText("1') OR ('1'='1"), "1'') OR (''1''=''1");
 }
 
+TEST(TextRulesCases, SqlIdValue) {
+  struct Case {
+    const char* id;
+    const char* value;
+  } cases[] = {
+      {"7", "7"},
+      {"-3", "-3"},
+      {"0", "0"},
+      {"9223372036854775807", "9223372036854775807"},
+      {"9223372036854775808", "'9223372036854775808'"},  // beyond 64 bits
+      {"1x", "'1x'"},
+      {"a'b", "'a''b'"},
+      {"007", "'007'"},
+      {" 7", "' 7'"},
+      {"7 ", "'7 '"},
+      {"+7", "'+7'"},
+      {"-0", "'-0'"},
+      {"", "''"},
+      {"1) OR (1=1", "'1) OR (1=1'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    EXPECT_EQ(app::SqlIdValue(c.id), c.value);
+  }
+}
+
 }  // namespace

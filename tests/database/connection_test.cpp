@@ -28,6 +28,26 @@ TEST_F(ConnectionTest, OpenCreatesAMissingFileThenProbesIt) {
   EXPECT_TRUE(connection.Execute("INSERT INTO t VALUES ('x')"));
 }
 
+TEST_F(ConnectionTest, ChangesCountsTheRowsOfTheLastStatement) {
+  EXPECT_EQ(connection.Changes(), 0);  // no connection
+  ASSERT_TRUE(connection.Open(dir.File("c.db"), db::DbKindSqlite));
+  ASSERT_TRUE(connection.Execute("CREATE TABLE t (id TEXT, v)"));
+  ASSERT_TRUE(connection.Execute("INSERT INTO t VALUES ('1', 0), ('2', 0), ('3', 0)"));
+  EXPECT_EQ(connection.Changes(), 3);
+  // Setting the value a row already holds still counts the row.
+  ASSERT_TRUE(connection.Execute("UPDATE t SET v=0 WHERE id='2'"));
+  EXPECT_EQ(connection.Changes(), 1);
+  ASSERT_TRUE(connection.Execute("UPDATE t SET v=1 WHERE id='9'"));
+  EXPECT_EQ(connection.Changes(), 0);
+  ASSERT_TRUE(recordset.Attach(connection));
+  EXPECT_TRUE(recordset.DeleteWhere("t", "id='1'"));
+  EXPECT_EQ(connection.Changes(), 1);
+  EXPECT_TRUE(recordset.DeleteWhere("t", "id='1'"));
+  EXPECT_EQ(connection.Changes(), 0);
+  db::DbKind = 2;
+  EXPECT_EQ(connection.Changes(), 0);
+}
+
 TEST_F(ConnectionTest, OpenRefusesWhatIsNotABankFile) {
   const std::string junk = dir.File("junk.db");
   FILE* f = fopen(junk.c_str(), "wb");

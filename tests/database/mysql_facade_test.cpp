@@ -130,7 +130,12 @@ TEST_F(MysqlFacadeTest, FacadeOperationsForwardToMysql) {
   EXPECT_TRUE(recordset.Exists("t", "id=2"));
   EXPECT_FALSE(recordset.Exists("t", "id=9"));
   EXPECT_TRUE(recordset.DeleteWhere("t", "id=2"));
+  EXPECT_EQ(connection.Changes(), 1);
+  EXPECT_TRUE(recordset.DeleteWhere("t", "id=2"));
+  EXPECT_EQ(connection.Changes(), 0);
   EXPECT_FALSE(recordset.Exists("t", "id=2"));
+  ASSERT_TRUE(connection.Execute("update t set v='z' where id<>2"));
+  EXPECT_EQ(connection.Changes(), 2);
   EXPECT_FALSE(connection.Execute("select * from missing"));
 
   // A new open closes the old connection; the cursor attaches again.

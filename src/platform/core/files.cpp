@@ -83,6 +83,8 @@ bool ListDirectory(const std::string& folder, std::vector<DirectoryEntry>& entri
     struct stat st {};
     std::string full = native + "/" + e->d_name;
     entry.isDirectory = ::stat(full.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    struct stat link{};
+    entry.isLink = ::lstat(full.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
     entries.push_back(std::move(entry));
   }
   return true;

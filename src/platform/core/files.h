@@ -13,8 +13,9 @@ bool FileExists(const std::string& path);       // a regular file
 bool DirectoryExists(const std::string& path);  // a folder
 
 struct DirectoryEntry {
-  std::string name;  // GBK
-  bool isDirectory = false;
+  std::string name;          // GBK
+  bool isDirectory = false;  // a folder, or a link to one
+  bool isLink = false;       // a symbolic link (isDirectory tells what it leads to)
 };
 // The entries of a folder (without "." and ".."), in the order the system gives them.
 // False when the folder cannot be read.
