@@ -384,8 +384,9 @@ void OnHandInClicked(platform::Window& practice) {
   platform::FileWriter copy(platform::DesktopDirectory() + "/" + platform::Gbk("做题结果.htm"),
                             platform::FileWriter::kReplacing);
   platform::HtmlTableRows rows;
+  static const std::vector<QuestionRecord> none;
   const int score = WriteAnswerSheet(
-      Questions ? *Questions : std::vector<QuestionRecord>{},
+      Questions ? *Questions : none,  // both lvalues: the questions are not copied
       [&](std::string_view piece) {
         sheetFile.Write(piece);
         if (sheetFile.Good()) copy.Write(piece);
