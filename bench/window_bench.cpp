@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <string_view>
 
 #include "app/answer_sheet.h"
 #include "app/bank_discovery.h"
@@ -80,15 +81,23 @@ void BM_PracticeTurnPages(benchmark::State& state) {
 }
 BENCHMARK(BM_PracticeTurnPages)->Arg(1000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// The hand-in's sheet: built from the questions and written to temp.htm.
+// The hand-in's sheet: built from the questions and written to temp.htm as it is built.
 void BM_SheetWrite(benchmark::State& state) {
   EnsureQuestions(static_cast<int>(state.range(0)));
   const std::string path = app::RunDirectory + "/temp.htm";
   std::size_t bytes = 0;
   for (auto _ : state) {
-    const app::AnswerSheet sheet = app::BuildAnswerSheet(*app::Questions);
-    if (!platform::WriteFileBytes(path, sheet.html)) state.SkipWithError("write failed");
-    bytes = sheet.html.size();
+    platform::FileWriter file(path, platform::FileWriter::kWhole);
+    platform::HtmlTableRows rows;
+    bytes = 0;
+    app::WriteAnswerSheet(
+        *app::Questions,
+        [&](std::string_view piece) {
+          file.Write(piece);
+          bytes += piece.size();
+        },
+        rows);
+    if (!file.Finish()) state.SkipWithError("write failed");
   }
   state.counters["MB"] = static_cast<double>(bytes) / 1e6;
 }
@@ -106,10 +115,17 @@ BENCHMARK(BM_SheetWriteFloor)->Arg(1000)->Arg(20000)->Arg(100000)->Unit(benchmar
 // the toolkit.
 void BM_SheetShow(benchmark::State& state) {
   EnsureQuestions(static_cast<int>(state.range(0)));
-  const std::string html = app::BuildAnswerSheet(*app::Questions).html;
+  const std::string path = app::RunDirectory + "/temp.htm";
+  platform::HtmlTableRows rows;
+  {
+    platform::FileWriter file(path, platform::FileWriter::kWhole);
+    app::WriteAnswerSheet(
+        *app::Questions, [&](std::string_view piece) { file.Write(piece); }, rows);
+    if (!file.Finish()) state.SkipWithError("write failed");
+  }
   platform::Window* w = app::OpenPracticeWindow();
   for (auto _ : state) {
-    app::ShowSheetInView(*w, html);
+    app::ShowSheetInView(*w, path, rows);
     platform::DispatchPendingMessages();
   }
   CloseWindow(w);

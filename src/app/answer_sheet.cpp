@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "app/practice_window.h"
@@ -223,89 +225,129 @@ CutRow Cut(const std::string& row, const std::vector<std::string>& names) {
 
 }  // namespace
 
-AnswerSheet BuildAnswerSheet(const std::vector<QuestionRecord>& questions) {
-  static const std::string header = AnswerSheetHeader();
-  static const std::string oddRow = platform::Gbk(AnswerSheetOddRow);
-  static const std::string evenRow = platform::Gbk(AnswerSheetEvenRow);
-  static const std::string unanswered = platform::Gbk("未答");
-  static const std::vector<std::string> names = {platform::Gbk("[编号]"), platform::Gbk("[标题]"),
-                                                 platform::Gbk("[选择]"), platform::Gbk("[正确]"),
-                                                 platform::Gbk("[预选]")};
-  static const CutRow oddCut = Cut(oddRow, names);
-  static const CutRow evenCut = Cut(evenRow, names);
+namespace {
 
-  // The page's size, closely: the texts as they are, a "|" that becomes "</p>" in every
-  // eighth byte of the options at most, and the red mark. One allocation, no copy on growth.
-  std::size_t size = header.size() + std::char_traits<char>::length(AnswerSheetFooter);
-  for (const QuestionRecord& q : questions)
-    size += evenRow.size() + 64 + q.Title.size() + q.Tmnr.size() + q.Tmnr.size() / 2 +
-            q.Answer.size() + q.Chosen.size();
-  AnswerSheet sheet;
-  sheet.html.reserve(size);
-  sheet.html = header;
+// The page is handed on in pieces of about this size, from one buffer used again.
+constexpr std::size_t kPieceSize = 256 * 1024;
+
+struct SheetTemplates {
+  std::string header = AnswerSheetHeader();
+  std::string oddRow = platform::Gbk(AnswerSheetOddRow);
+  std::string evenRow = platform::Gbk(AnswerSheetEvenRow);
+  std::string unanswered = platform::Gbk("未答");
+  std::vector<std::string> names = {platform::Gbk("[编号]"), platform::Gbk("[标题]"),
+                                    platform::Gbk("[选择]"), platform::Gbk("[正确]"),
+                                    platform::Gbk("[预选]")};
+  CutRow oddCut = Cut(oddRow, names);
+  CutRow evenCut = Cut(evenRow, names);
+  // The table in the header: where its content starts and where its heading row starts.
+  std::size_t contentStart = header.find('>', header.find("<table")) + 1;
+  std::size_t headingRow = header.find("<tr", contentStart);
+};
+
+const SheetTemplates& Templates() {
+  static const SheetTemplates templates;
+  return templates;
+}
+
+// Appends row `k` (from 1) of question `q` to `out`.
+void AppendRow(std::string& out, const QuestionRecord& q, std::size_t k, bool right) {
+  const SheetTemplates& t = Templates();
   char number[24];
+  const CutRow& cut = (k % 2 == 1) ? t.oddCut : t.evenCut;
+  const unsigned titleKinds = Kinds(q.Title);
+  const unsigned answerKinds = Kinds(q.Answer);
+  const unsigned chosenKinds = Kinds(q.Chosen);
+  const bool bracket = ((titleKinds | answerKinds | chosenKinds) & kBracket) ||
+                       q.Tmnr.find('[') != std::string::npos;
+  const std::size_t digits =
+      static_cast<std::size_t>(std::to_chars(number, number + sizeof number, k).ptr - number);
+  if (bracket) {
+    // A value may hold a later field's name: replace one field after the other.
+    std::string mark;
+    if (q.Chosen.empty())
+      mark = t.unanswered;
+    else if (right)
+      mark = EscapeHtml(q.Chosen);
+    else
+      mark = AnswerSheetWrongPrefix + EscapeHtml(q.Chosen) + AnswerSheetWrongSuffix;
+    const std::string values[] = {std::string(number, digits), EscapeHtml(q.Title),
+                                  ReplaceAll(EscapeHtml(q.Tmnr), "|", "</p>"), EscapeHtml(q.Answer),
+                                  mark};
+    std::string row = (k % 2 == 1) ? t.oddRow : t.evenRow;
+    for (std::size_t n = 0; n < t.names.size(); ++n) row = ReplaceAll(row, t.names[n], values[n]);
+    out += row;
+    return;
+  }
+  // Escaping adds no "[", so the raw texts tell whether the one-pass fill is exact.
+  for (std::size_t f = 0; f < cut.fields.size(); ++f) {
+    out += cut.literals[f];
+    switch (cut.fields[f]) {
+      case 0:
+        out.append(number, digits);
+        break;
+      case 1:
+        AppendEscaped(out, q.Title, titleKinds);
+        break;
+      case 2:
+        AppendOptions(out, q.Tmnr);
+        break;
+      case 3:
+        AppendEscaped(out, q.Answer, answerKinds);
+        break;
+      default:
+        if (q.Chosen.empty()) {
+          out += t.unanswered;
+        } else if (right) {
+          AppendEscaped(out, q.Chosen, chosenKinds);
+        } else {
+          out += AnswerSheetWrongPrefix;
+          AppendEscaped(out, q.Chosen, chosenKinds);
+          out += AnswerSheetWrongSuffix;
+        }
+    }
+  }
+  out += cut.literals.back();
+}
+
+}  // namespace
+
+int WriteAnswerSheet(const std::vector<QuestionRecord>& questions,
+                     const std::function<void(std::string_view)>& write,
+                     platform::HtmlTableRows& rows) {
+  const SheetTemplates& t = Templates();
+  rows = {};
+  rows.contentStart = t.contentStart;
+  rows.rows.reserve(questions.size() + 1);
+  rows.rows.push_back(t.headingRow);
+  std::string piece;
+  piece.reserve(kPieceSize + 16 * 1024);
+  piece = t.header;
+  std::size_t written = 0;  // bytes handed on before `piece`
+  int score = 0;
   for (std::size_t i = 0; i < questions.size(); ++i) {
     const QuestionRecord& q = questions[i];
-    const std::size_t k = i + 1;
     const bool right = !q.Chosen.empty() && q.Chosen == q.Answer;
-    if (right) ++sheet.score;
-    const CutRow& cut = (k % 2 == 1) ? oddCut : evenCut;
-    const unsigned titleKinds = Kinds(q.Title);
-    const unsigned answerKinds = Kinds(q.Answer);
-    const unsigned chosenKinds = Kinds(q.Chosen);
-    const bool bracket = ((titleKinds | answerKinds | chosenKinds) & kBracket) ||
-                         q.Tmnr.find('[') != std::string::npos;
-    const std::size_t digits =
-        static_cast<std::size_t>(std::to_chars(number, number + sizeof number, k).ptr - number);
-    if (bracket) {
-      // A value may hold a later field's name: replace one field after the other.
-      std::string mark;
-      if (q.Chosen.empty())
-        mark = unanswered;
-      else if (right)
-        mark = EscapeHtml(q.Chosen);
-      else
-        mark = AnswerSheetWrongPrefix + EscapeHtml(q.Chosen) + AnswerSheetWrongSuffix;
-      const std::string values[] = {std::string(number, digits), EscapeHtml(q.Title),
-                                    ReplaceAll(EscapeHtml(q.Tmnr), "|", "</p>"),
-                                    EscapeHtml(q.Answer), mark};
-      std::string row = (k % 2 == 1) ? oddRow : evenRow;
-      for (std::size_t n = 0; n < names.size(); ++n) row = ReplaceAll(row, names[n], values[n]);
-      sheet.html += row;
-      continue;
+    if (right) ++score;
+    rows.rows.push_back(written + piece.size());
+    AppendRow(piece, q, i + 1, right);
+    if (piece.size() >= kPieceSize) {
+      write(piece);
+      written += piece.size();
+      piece.clear();
     }
-    // Escaping adds no "[", so the raw texts tell whether the one-pass fill is exact.
-    for (std::size_t f = 0; f < cut.fields.size(); ++f) {
-      std::string& out = sheet.html;
-      out += cut.literals[f];
-      switch (cut.fields[f]) {
-        case 0:
-          out.append(number, digits);
-          break;
-        case 1:
-          AppendEscaped(out, q.Title, titleKinds);
-          break;
-        case 2:
-          AppendOptions(out, q.Tmnr);
-          break;
-        case 3:
-          AppendEscaped(out, q.Answer, answerKinds);
-          break;
-        default:
-          if (q.Chosen.empty()) {
-            out += unanswered;
-          } else if (right) {
-            AppendEscaped(out, q.Chosen, chosenKinds);
-          } else {
-            out += AnswerSheetWrongPrefix;
-            AppendEscaped(out, q.Chosen, chosenKinds);
-            out += AnswerSheetWrongSuffix;
-          }
-      }
-    }
-    sheet.html += cut.literals.back();
   }
-  sheet.html += AnswerSheetFooter;
+  rows.end = written + piece.size();
+  piece += AnswerSheetFooter;
+  write(piece);
+  return score;
+}
+
+AnswerSheet BuildAnswerSheet(const std::vector<QuestionRecord>& questions) {
+  AnswerSheet sheet;
+  platform::HtmlTableRows rows;
+  sheet.score = WriteAnswerSheet(
+      questions, [&sheet](std::string_view piece) { sheet.html += piece; }, rows);
   return sheet;
 }
 
@@ -313,14 +355,15 @@ std::string ScoreLine(int score) {
   return platform::Gbk("得分为 【   ") + std::to_string(score) + platform::Gbk("   】 分");
 }
 
-void ShowSheetInView(platform::Window& practice, std::string html) {
+void ShowSheetInView(platform::Window& practice, const std::string& path,
+                     platform::HtmlTableRows rows) {
   const std::string view = "超文本浏览框1";
   platform::Rect place = practice.Geometry(view);
   place.width = 792;
   place.height = 600;
   practice.SetGeometry(view, place);
   practice.SetVisible(view, true);
-  practice.ShowHtml(view, std::move(html));
+  practice.ShowHtmlFile(view, path, std::move(rows));
 }
 
 void OnHandInClicked(platform::Window& practice) {
@@ -328,21 +371,35 @@ void OnHandInClicked(platform::Window& practice) {
                             68) != platform::kAnswerYes)
     return;
 
-  AnswerSheet sheet = BuildAnswerSheet(Questions ? *Questions : std::vector<QuestionRecord>{});
+  // Written as it is built, to temp.htm and to the desktop copy at once: the page is never
+  // held whole. The copy replaces an older one whole or not at all, and only once temp.htm
+  // is complete.
   const std::string path = RunDirectory + "/temp.htm";
-  if (!platform::WriteFileBytes(path, sheet.html)) {
+  platform::FileWriter sheetFile(path, platform::FileWriter::kWhole);
+  if (!sheetFile.Good()) {
     // An older sheet may still lie there: showing or copying it would hand in stale answers.
     platform::ShowMessage(platform::Gbk("答题卡保存失败！"), 16, platform::Gbk("错误："));
     return;
   }
-
-  // The desktop copy holds the bytes of temp.htm: written from the page in memory instead of
-  // reading the file back. Nothing is painted before the handler returns, so writing it before
-  // the view takes the page over shows the same; the view then keeps the page without a copy.
-  platform::WriteFileReplacing(platform::DesktopDirectory() + "/" + platform::Gbk("做题结果.htm"),
-                               sheet.html);
-  ShowSheetInView(practice, std::move(sheet.html));
-  practice.SetText("透明标签12", ScoreLine(sheet.score));
+  platform::FileWriter copy(platform::DesktopDirectory() + "/" + platform::Gbk("做题结果.htm"),
+                            platform::FileWriter::kReplacing);
+  platform::HtmlTableRows rows;
+  static const std::vector<QuestionRecord> none;
+  const int score = WriteAnswerSheet(
+      Questions ? *Questions : none,  // both lvalues: the questions are not copied
+      [&](std::string_view piece) {
+        sheetFile.Write(piece);
+        if (sheetFile.Good()) copy.Write(piece);
+      },
+      rows);
+  if (!sheetFile.Finish()) {
+    copy.Abandon();
+    platform::ShowMessage(platform::Gbk("答题卡保存失败！"), 16, platform::Gbk("错误："));
+    return;
+  }
+  copy.Finish();
+  ShowSheetInView(practice, path, std::move(rows));
+  practice.SetText("透明标签12", ScoreLine(score));
   StopCountdown(practice);
 }
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "app/sql_text.h"
 #include "platform/core/text.h"
 #include "support/test_support.h"
@@ -172,6 +176,58 @@ TEST(AnswerSheet, OptionBarsAreSplitOnlyBetweenCharacters) {
     app::AnswerSheet sheet = app::BuildAnswerSheet({q});
     EXPECT_NE(sheet.html.find("<td>" + c.cell + "</td>"), std::string::npos);
   }
+}
+
+TEST(AnswerSheet, WrittenInPiecesWithWhereEachRowLies) {
+  // Enough rows for many pieces, escaped and placeholder texts among them.
+  std::vector<app::QuestionRecord> questions;
+  std::string expected = kExpectedHeader;
+  int score = 0;
+  for (int i = 1; i <= 3000; ++i) {
+    const std::string k = std::to_string(i);
+    const std::string title = std::string(150, 'x') + "题" + k + (i % 7 == 0 ? "<&>" : "");
+    const std::string escaped =
+        std::string(150, 'x') + "题" + k + (i % 7 == 0 ? "&lt;&amp;&gt;" : "");
+    const std::string chosen = i % 3 == 0 ? "A" : i % 3 == 1 ? "B" : "";
+    const std::string mark = chosen.empty() ? "未答" : chosen == "A" ? "A" : Wrong("B");
+    score += chosen == "A";
+    questions.push_back(Question(i == 1500 ? "[正确]" + title : title, "甲|乙", "A", chosen));
+    const std::string shown = i == 1500 ? "A" + escaped : escaped;
+    expected += (i % 2 == 1 ? OddRow : EvenRow)(k, shown, "甲</p>乙", "A", mark);
+  }
+  expected += kFooter;
+
+  std::vector<std::string> pieces;
+  platform::HtmlTableRows rows;
+  const int written = app::WriteAnswerSheet(
+      questions, [&pieces](std::string_view piece) { pieces.emplace_back(piece); }, rows);
+  EXPECT_EQ(written, score);
+  std::string page;
+  for (const std::string& piece : pieces) page += piece;
+  ASSERT_EQ(page, G(expected));
+  EXPECT_GT(pieces.size(), 2u);
+  for (const std::string& piece : pieces) EXPECT_LT(piece.size(), 512u * 1024);
+
+  // The heading row and every question's row, each starting with "<tr" and ending just
+  // before the next; the table's content after its start tag, its end at "</table".
+  ASSERT_EQ(rows.rows.size(), questions.size() + 1);
+  EXPECT_EQ(page.substr(rows.contentStart - 2, 4), "\">\r\n");
+  EXPECT_EQ(page.rfind("<table", rows.contentStart), page.find("<table"));
+  EXPECT_EQ(page.substr(rows.rows[0], 4), "<tr>");
+  EXPECT_EQ(page.find("<th"), rows.rows[0] + 8);
+  for (std::size_t r = 1; r < rows.rows.size(); ++r) {
+    ASSERT_EQ(page.compare(rows.rows[r], 3, "<tr"), 0) << r;
+    ASSERT_EQ(page.compare(rows.rows[r] - 5, 5, "</tr>"), 0) << r;
+  }
+  EXPECT_EQ(page.compare(rows.rows.back() + 3, 1, " "), 0);  // the last row is an even one
+  EXPECT_EQ(page.substr(rows.end), kFooter);
+  EXPECT_EQ(page.compare(rows.end - 5, 5, "</tr>"), 0);
+
+  // Without questions: the heading row only.
+  app::WriteAnswerSheet(
+      {}, [](std::string_view) {}, rows);
+  EXPECT_EQ(rows.rows.size(), 1u);
+  EXPECT_EQ(rows.end, G(kExpectedHeader).size());
 }
 
 TEST(AnswerSheet, EscapeHtmlLeavesOtherBytesAlone) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -155,8 +156,12 @@ TEST_F(HandInTest, AnUnwritableSheetIsReportedAndNothingStaleIsShownOrCopied) {
       // temp.htm taken by a folder: unwritable for any user, root included.
       {"temp.htm is a folder", dir_.File("run")},
       {"run directory missing", dir_.File("no such folder")},
+      // Opened, but every write fails part-way (no space left).
+      {"temp.htm takes no bytes", dir_.File("full")},
   };
   mkdir(dir_.File("run/temp.htm").c_str(), 0755);
+  mkdir(dir_.File("full").c_str(), 0755);
+  ASSERT_EQ(symlink("/dev/full", dir_.File("full/temp.htm").c_str()), 0);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::ofstream(Desktop()) << "an older sheet";
@@ -168,6 +173,7 @@ TEST_F(HandInTest, AnUnwritableSheetIsReportedAndNothingStaleIsShownOrCopied) {
     EXPECT_EQ(boxes_[1].flags, 16);
     EXPECT_EQ(boxes_[1].title, G("错误："));
     EXPECT_EQ(ReadAll(Desktop()), "an older sheet");
+    EXPECT_FALSE(std::filesystem::exists(Desktop() + ".part"));
     EXPECT_FALSE(window_->Visible("超文本浏览框1"));
     EXPECT_EQ(window_->Text("透明标签12"), "");
   }
@@ -182,6 +188,27 @@ TEST_F(HandInTest, AReadOnlyRunDirectoryIsReported) {
   EXPECT_EQ(boxes_[1].text, G("答题卡保存失败！"));
   EXPECT_FALSE(platform::FileExists(G(dir_.File("run/temp.htm"))));
   EXPECT_FALSE(platform::FileExists(G(Desktop())));
+}
+
+// A sheet of many rows is shown from temp.htm a row at a time; once temp.htm is gone, as
+// closing the window removes it, the view still shows the sheet it was given.
+TEST_F(HandInTest, ALongSheetIsShownFromTheFileItWasWrittenTo) {
+  app::QuestionRecord q;
+  q.Tmnr = G("甲|乙"), q.Answer = "A", q.Chosen = "A";
+  app::Questions->clear();
+  for (int i = 1; i <= 600; ++i) {
+    q.Title = G("第") + std::to_string(i) + G("题");
+    app::Questions->push_back(q);
+  }
+  app::OnHandInClicked(*window_);
+  const std::string sheet = app::BuildAnswerSheet(*app::Questions).html;
+  EXPECT_EQ(ReadAll(app::RunDirectory + "/temp.htm"), sheet);
+  EXPECT_EQ(ReadAll(Desktop()), sheet);
+  EXPECT_EQ(window_->Text("透明标签12"), G("得分为 【   600   】 分"));
+  ASSERT_TRUE(platform::RemoveFile(app::RunDirectory + "/temp.htm"));
+  const std::string shown = window_->HtmlText("超文本浏览框1");
+  for (const char* title : {"第1题", "第300题", "第600题"})
+    EXPECT_NE(shown.find(G(title)), std::string::npos) << title;
 }
 
 // Without a desktop folder the sheet is still written and shown; no folder is made.

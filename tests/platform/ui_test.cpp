@@ -29,6 +29,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
+#include <fstream>
 
 #include "platform/ui/test_input.h"
 #include "support/test_support.h"
@@ -46,8 +47,8 @@ using platform::test_input::TypeText;
 using testing_support::G;
 using testing_support::U;
 
-platform::ControlRecord Record(ControlKind kind, const std::string& name, std::string container, int x,
-                            int y, int width, int height, std::string text = {}) {
+platform::ControlRecord Record(ControlKind kind, const std::string& name, std::string container,
+                               int x, int y, int width, int height, std::string text = {}) {
   platform::ControlRecord r;
   r.kind = kind;
   r.name = name;
@@ -523,6 +524,75 @@ TEST_F(WindowTest, HtmlViewReachesEveryRowOfALongTableAtOnce) {
     EXPECT_EQ(text.indexOf(row, at), -1) << i;
   }
   EXPECT_NE(text.indexOf(QString::fromUtf8("行20000\nAC")), -1);
+}
+
+// `page` written to `path` (GBK page, UTF-8 path), and where its table's rows lie.
+platform::HtmlTableRows WriteTableFile(const std::string& path, const std::string& page) {
+  std::ofstream(path, std::ios::binary) << page;
+  platform::HtmlTableRows rows;
+  rows.contentStart = page.find('>', page.find("<table")) + 1;
+  for (std::size_t at = page.find("<tr><"); at != std::string::npos;
+       at = page.find("<tr><", at + 1))
+    rows.rows.push_back(at);
+  rows.end = page.find("</table");
+  return rows;
+}
+
+TEST_F(WindowTest, HtmlViewShowsAPageFromItsFileAsFromMemory) {
+  testing_support::TempDir dir;
+  const std::string path = dir.File("页.htm");
+  window_->Show();
+  window_->SetGeometry("超文本浏览框1", {0, 0, 600, 400});
+  auto* browser = Widget<QTextBrowser>("超文本浏览框1");
+  for (int count : {150, 3000}) {
+    SCOPED_TRACE(count);
+    const std::string page = LongTable(count, "行", count);
+    window_->ShowHtml("超文本浏览框1", page);
+    const std::string fromMemory = window_->HtmlText("超文本浏览框1");
+    window_->ShowHtmlFile("超文本浏览框1", G(path), WriteTableFile(path, page));
+    EXPECT_EQ(browser->findChild<QAbstractScrollArea*>("html_page_rows") != nullptr, count > 200);
+    EXPECT_EQ(window_->HtmlText("超文本浏览框1"), fromMemory);
+  }
+  // The file's name is not used again: removed and given to another page, the view still
+  // shows and paints the rows of the page it was given.
+  std::remove(path.c_str());
+  WriteTableFile(path, LongTable(3000, "另"));
+  auto* rows = browser->findChild<QAbstractScrollArea*>("html_page_rows");
+  ASSERT_NE(rows, nullptr);
+  rows->verticalScrollBar()->setValue(rows->verticalScrollBar()->maximum());
+  EXPECT_GT(RedPixels(rows), 20);
+  const std::string text = U(window_->HtmlText("超文本浏览框1"));
+  EXPECT_NE(text.find("行3000\nAC"), std::string::npos);
+  EXPECT_EQ(text.find("另"), std::string::npos);
+}
+
+TEST_F(WindowTest, HtmlViewShowsWhatItCanOfAMissingOrShortFile) {
+  testing_support::TempDir dir;
+  const std::string path = dir.File("页.htm");
+  window_->Show();
+  window_->SetGeometry("超文本浏览框1", {0, 0, 600, 400});
+  const std::string page = LongTable(3000, "行");
+  platform::HtmlTableRows rows = WriteTableFile(path, page);
+  std::remove(path.c_str());
+  window_->ShowHtmlFile("超文本浏览框1", G(path), rows);
+  EXPECT_EQ(U(window_->HtmlText("超文本浏览框1")).find("行"), std::string::npos);
+
+  // Cut in the middle: the first rows are there, the scroll bar reaches the end, painting
+  // the rows beyond the file shows nothing and fails nothing.
+  std::ofstream(path, std::ios::binary) << page.substr(0, page.size() / 2);
+  window_->ShowHtmlFile("超文本浏览框1", G(path), rows);
+  auto* view =
+      Widget<QTextBrowser>("超文本浏览框1")->findChild<QAbstractScrollArea*>("html_page_rows");
+  ASSERT_NE(view, nullptr);
+  view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+  view->grab();
+  const std::string text = U(window_->HtmlText("超文本浏览框1"));
+  EXPECT_NE(text.find("行1\n"), std::string::npos);
+  EXPECT_EQ(text.find("行3000"), std::string::npos);
+  // Offsets out of order are not trusted: the file is read whole.
+  rows.rows = {rows.end, rows.contentStart};
+  window_->ShowHtmlFile("超文本浏览框1", G(path), rows);
+  EXPECT_NE(U(window_->HtmlText("超文本浏览框1")).find("行1\n"), std::string::npos);
 }
 
 TEST_F(WindowTest, HtmlViewBreaksTheLineAtAStrayParagraphEnd) {

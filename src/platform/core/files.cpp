@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -128,6 +129,64 @@ bool WriteFileReplacing(const std::string& to, const std::string& bytes) {
     return false;
   }
   return true;
+}
+
+FileWriter::FileWriter(const std::string& path, Mode mode) : target_(NativePath(path)) {
+  if (mode == kReplacing) part_ = target_ + ".part";
+  fd_ = ::open((part_.empty() ? target_ : part_).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
+               0644);
+}
+
+FileWriter::~FileWriter() { Abandon(); }
+
+void FileWriter::Write(std::string_view bytes) {
+  if (fd_ >= 0 && !WriteAll(fd_, bytes.data(), bytes.size())) Abandon();
+}
+
+bool FileWriter::Finish() {
+  if (fd_ < 0) return false;
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0 || (!part_.empty() && ::rename(part_.c_str(), target_.c_str()) != 0)) {
+    if (!part_.empty()) ::unlink(part_.c_str());
+    return false;
+  }
+  return true;
+}
+
+void FileWriter::Abandon() {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  fd_ = -1;
+  if (!part_.empty()) ::unlink(part_.c_str());
+}
+
+FileReader::FileReader(const std::string& path)
+    : fd_(::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC)) {}
+
+FileReader::~FileReader() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::string FileReader::Read(std::uint64_t offset, std::size_t size) const {
+  std::string bytes(size, '\0');
+  std::size_t got = 0;
+  while (fd_ >= 0 && got < size) {
+    const ssize_t n =
+        ::pread(fd_, bytes.data() + got, size - got, static_cast<off_t>(offset + got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  bytes.resize(got);
+  return bytes;
+}
+
+std::string FileReader::ReadToEnd(std::uint64_t offset) const {
+  struct stat st {};
+  if (fd_ < 0 || ::fstat(fd_, &st) != 0 || static_cast<std::uint64_t>(st.st_size) <= offset)
+    return {};
+  return Read(offset, static_cast<std::size_t>(static_cast<std::uint64_t>(st.st_size) - offset));
 }
 
 bool SetFileHidden(const std::string&) { return true; }

@@ -122,6 +122,8 @@ class FormWindow : public Window {
   int GridFocusRow(const std::string& control) const override;
   void GridSetFocus(const std::string& control, int row, int column) override;
   void ShowHtml(const std::string& control, std::string gbkHtml) override;
+  void ShowHtmlFile(const std::string& control, const std::string& path,
+                    HtmlTableRows rows) override;
   std::string HtmlText(const std::string& control) const override;
 
   // ---- inside the toolkit: the event watcher and the simulated user ------------------

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/files.h"
 #include "platform/ui/qt_bridge.h"
 
 namespace platform {
@@ -106,6 +107,29 @@ std::string BreakStrayParagraphEnds(std::string_view html) {
   return out;
 }
 
+// The page's bytes: in memory, or read from its file as they are asked for.
+class PageBytes {
+ public:
+  explicit PageBytes(std::string page) : page_(std::move(page)) {}
+  explicit PageBytes(std::unique_ptr<FileReader> file) : file_(std::move(file)) {}
+
+  // The bytes [begin, end), as far as they can be read.
+  std::string Read(std::size_t begin, std::size_t end) const {
+    if (end <= begin) return {};
+    if (file_) return file_->Read(begin, end - begin);
+    if (begin >= page_.size()) return {};
+    return page_.substr(begin, end - begin);
+  }
+  std::string ReadToEnd(std::size_t begin) const {
+    if (file_) return file_->ReadToEnd(begin);
+    return begin < page_.size() ? page_.substr(begin) : std::string();
+  }
+
+ private:
+  std::string page_;
+  std::unique_ptr<FileReader> file_;
+};
+
 QTextTable* FirstTable(QTextDocument* document) {
   for (QTextFrame* frame : document->rootFrame()->childFrames())
     if (auto* table = qobject_cast<QTextTable*>(frame)) return table;
@@ -118,7 +142,7 @@ class RowView : public QAbstractScrollArea {
   Q_OBJECT
 
  public:
-  RowView(QTextBrowser* browser, std::string page, TableRows table)
+  RowView(QTextBrowser* browser, PageBytes page, TableRows table)
       : QAbstractScrollArea(browser),
         browser_(browser),
         page_(std::move(page)),
@@ -130,8 +154,8 @@ class RowView : public QAbstractScrollArea {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
-    head_ = FromGbk(page_.substr(0, table_.contentStart));
-    tail_ = FromGbk(page_.substr(table_.end));
+    head_ = FromGbk(page_.Read(0, table_.contentStart));
+    tail_ = FromGbk(page_.ReadToEnd(table_.end));
     margin_ = browser->document()->documentMargin();
     browser->installEventFilter(this);
     setGeometry(browser->rect());
@@ -201,9 +225,7 @@ class RowView : public QAbstractScrollArea {
   };
 
   QString RowsHtml(std::size_t from, std::size_t to) const {
-    const std::size_t begin = table_.rows[from];
-    return FromGbk(
-        BreakStrayParagraphEnds(std::string_view(page_).substr(begin, table_.rows[to] - begin)));
+    return FromGbk(BreakStrayParagraphEnds(page_.Read(table_.rows[from], table_.rows[to])));
   }
 
   const LaidOutRow& Row(std::size_t row) {
@@ -263,7 +285,7 @@ class RowView : public QAbstractScrollArea {
   }
 
   QTextBrowser* browser_;
-  std::string page_;  // GBK, as given
+  PageBytes page_;  // GBK
   TableRows table_;
   QString head_, tail_;
   QList<QTextLength> widths_;
@@ -286,7 +308,27 @@ void ShowHtmlPage(QTextBrowser* browser, std::string gbkHtml) {
     return;
   }
   browser->clear();
-  new RowView(browser, std::move(gbkHtml), std::move(table));
+  new RowView(browser, PageBytes(std::move(gbkHtml)), std::move(table));
+}
+
+void ShowHtmlPageFile(QTextBrowser* browser, const std::string& path, HtmlTableRows rows) {
+  DropHtmlPage(browser);
+  auto file = std::make_unique<FileReader>(path);
+  const std::vector<std::size_t>& at = rows.rows;
+  const bool ordered = !at.empty() && rows.contentStart <= at.front() && at.back() <= rows.end &&
+                       std::is_sorted(at.begin(), at.end());
+  if (!ordered || at.size() <= kRowsSetWhole) {
+    // A small page, or rows not known: read whole and shown as any page.
+    ShowHtmlPage(browser, file->ReadToEnd(0));
+    return;
+  }
+  TableRows table;
+  table.contentStart = rows.contentStart;
+  table.end = rows.end;
+  table.rows = std::move(rows.rows);
+  table.rows.push_back(rows.end);
+  browser->clear();
+  new RowView(browser, PageBytes(std::move(file)), std::move(table));
 }
 
 QString HtmlPageText(QTextBrowser* browser) {

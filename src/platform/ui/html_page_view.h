@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/ui/ui.h"
+
 class QString;
 class QTextBrowser;
 
@@ -16,6 +18,11 @@ namespace platform {
 // scrolled to at once; the page is kept as GBK bytes and a row is decoded and laid out
 // when it comes on screen. Any other page is set in the browser whole.
 void ShowHtmlPage(QTextBrowser* browser, std::string gbkHtml);
+// Shows the page in the file `path` as ShowHtmlPage does, its table's rows where `rows`
+// says. A page of many rows is not read whole: the file is kept open (its name is not used
+// again, so it may be removed) and each row read as it comes on screen. Bytes that cannot
+// be read are not shown.
+void ShowHtmlPageFile(QTextBrowser* browser, const std::string& path, HtmlTableRows rows);
 // The plain text of the page shown, every row included.
 QString HtmlPageText(QTextBrowser* browser);
 // Drops the row view, before the browser is given other content.

@@ -6,6 +6,7 @@
 // every text handed in or out is GBK.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -14,6 +15,13 @@
 #include "platform/ui/form_record.h"
 
 namespace platform {
+
+// Where the one table of an HTML page has its rows, as byte offsets into the page.
+struct HtmlTableRows {
+  std::size_t contentStart = 0;   // just after the table's start tag
+  std::vector<std::size_t> rows;  // where each "<tr" of the table starts, in order
+  std::size_t end = 0;            // where "</table" starts
+};
 
 // ---- application -------------------------------------------------------------------
 
@@ -181,6 +189,12 @@ class Window {
   // A "</p>" that closes no paragraph breaks the line, as browsers show it. The view keeps
   // the page it is given: hand it over with std::move when it is not needed any more.
   virtual void ShowHtml(const std::string& control, std::string gbkHtml) = 0;
+  // Shows the GBK page in the file `path` as ShowHtml shows it, with its one table's rows
+  // where `rows` says. A page of many rows is not read whole: the view keeps the file open
+  // (never its name) and reads a row when it comes on screen. What cannot be read is not
+  // shown.
+  virtual void ShowHtmlFile(const std::string& control, const std::string& path,
+                            HtmlTableRows rows) = 0;
   virtual std::string HtmlText(const std::string& control) const = 0;  // plain text shown
 };
 

@@ -117,8 +117,8 @@ std::string FormWindow::GridCell(const std::string& control, int row, int column
   const Control* c = FindGrid(control);
   return c ? c->grid->Cell(row, column) : std::string();
 }
-void FormWindow::GridSetRows(const std::string& control,
-                             std::vector<std::vector<std::string>> rows, int columns) {
+void FormWindow::GridSetRows(const std::string& control, std::vector<std::vector<std::string>> rows,
+                             int columns) {
   if (Control* c = FindGrid(control)) {
     c->grid->SetRows(std::move(rows), columns);
     AfterGridReset(*c);
@@ -151,6 +151,10 @@ void FormWindow::GridSetFocus(const std::string& control, int row, int column) {
 void FormWindow::ShowHtml(const std::string& control, std::string gbkHtml) {
   // Decoded there: Qt must not pick a decoder from the page's charset tag.
   if (auto* browser = As<QTextBrowser>(control)) ShowHtmlPage(browser, std::move(gbkHtml));
+}
+void FormWindow::ShowHtmlFile(const std::string& control, const std::string& path,
+                              HtmlTableRows rows) {
+  if (auto* browser = As<QTextBrowser>(control)) ShowHtmlPageFile(browser, path, std::move(rows));
 }
 std::string FormWindow::HtmlText(const std::string& control) const {
   const Control* c = Find(control);
