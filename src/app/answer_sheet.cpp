@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -115,14 +117,13 @@ constexpr std::array<unsigned char, 256> ByteKinds() {
 }
 constexpr std::array<unsigned char, 256> kByteKinds = ByteKinds();
 
-// The kinds of every byte of `text`, or-ed: one walk instead of a search per byte sought.
+// The kinds of every byte of `text`, or-ed. memchr runs over many bytes at a time, and the
+// four bytes sought are rare in a bank's texts.
 unsigned Kinds(const std::string& text) {
-  // Compares, not table look-ups: the compiler turns these into vector instructions.
-  unsigned char entity = 0, bracket = 0;
-  for (const char c : text) {
-    entity |= static_cast<unsigned char>((c == '&') | (c == '<') | (c == '>'));
-    bracket |= static_cast<unsigned char>(c == '[');
-  }
+  const char* p = text.data();
+  const std::size_t n = text.size();
+  const bool entity = std::memchr(p, '&', n) || std::memchr(p, '<', n) || std::memchr(p, '>', n);
+  const bool bracket = std::memchr(p, '[', n) != nullptr;
   return (entity ? kEntity : 0u) | (bracket ? kBracket : 0u);
 }
 
@@ -148,11 +149,39 @@ void AppendEscaped(std::string& out, const std::string& text) {
   AppendEscaped(out, text, Kinds(text));
 }
 
+// Whether eight bytes all lie in 0x81..0xFE, the range of a lead byte.
+bool AllLeadRange(std::uint64_t w) {
+  constexpr std::uint64_t kHigh = 0x8080808080808080ULL, kOnes = 0x0101010101010101ULL;
+  auto hasZeroByte = [](std::uint64_t v) { return ((v - kOnes) & ~v & kHigh) != 0; };
+  return (w & kHigh) == kHigh && !hasZeroByte(w ^ kHigh) && !hasZeroByte(~w);
+}
+
+// Whether text[at] starts a character, given that text[from] (from <= at) does. A byte
+// outside the lead range always ends a character, so only the run of lead-range bytes right
+// before `at` decides: a character starts there when the run is even.
+bool StartsCharacter(const std::string& text, std::size_t from, std::size_t at) {
+  std::size_t j = at;
+  while (j > from) {
+    if (j - from >= 8) {
+      std::uint64_t w;
+      std::memcpy(&w, text.data() + j - 8, 8);
+      if (AllLeadRange(w)) {
+        j -= 8;
+        continue;
+      }
+    }
+    const auto c = static_cast<unsigned char>(text[j - 1]);
+    if (c < 0x81 || c == 0xFF) break;
+    --j;
+  }
+  return (at - j) % 2 == 0;
+}
+
 // What ReplaceAll(EscapeHtml(text), "|", "</p>") gives, in one walk. The entities are made
 // of bytes below 0x80 that are never lead bytes, so the escaped text has its characters
 // where the text has them and a "|" is replaced exactly where the walk over the escaped text
-// would find it: never as the second byte of a character.
-void AppendOptions(std::string& out, const std::string& text) {
+// would find it: never as the second byte of a character. `kinds` is Kinds(text).
+void AppendOptions(std::string& out, const std::string& text, unsigned kinds) {
   std::size_t copied = 0;
   const std::size_t size = text.size();
   auto put = [&](std::size_t at, const char* replacement) {
@@ -160,6 +189,17 @@ void AppendOptions(std::string& out, const std::string& text) {
     out += replacement;
     copied = at + 1;
   };
+  if (!(kinds & kEntity)) {
+    // Only "|" to replace: jump from one to the next, and ask only there whether it is the
+    // second byte of a character.
+    std::size_t boundary = 0;  // a character starts here
+    for (std::size_t i = text.find('|'); i != std::string::npos; i = text.find('|', i + 1)) {
+      if (StartsCharacter(text, boundary, i)) put(i, "</p>");
+      boundary = i + 1;
+    }
+    out.append(text, copied, std::string::npos);
+    return;
+  }
   for (std::size_t i = 0; i < size;) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (c >= 0x81 && c <= 0xFE && i + 1 < size) {
@@ -250,62 +290,74 @@ const SheetTemplates& Templates() {
   return templates;
 }
 
-// Appends row `k` (from 1) of question `q` to `out`.
+// One question's texts with what the fields need of them.
+struct RowTexts {
+  const QuestionRecord& q;
+  std::string_view number;
+  bool right;
+  unsigned titleKinds = Kinds(q.Title);
+  unsigned optionKinds = Kinds(q.Tmnr);
+  unsigned answerKinds = Kinds(q.Answer);
+  unsigned chosenKinds = Kinds(q.Chosen);
+};
+
+// Appends what field `field` (an index into the names) stands for.
+void AppendField(std::string& out, std::size_t field, const RowTexts& r) {
+  const QuestionRecord& q = r.q;
+  switch (field) {
+    case 0:
+      out += r.number;
+      break;
+    case 1:
+      AppendEscaped(out, q.Title, r.titleKinds);
+      break;
+    case 2:
+      AppendOptions(out, q.Tmnr, r.optionKinds);
+      break;
+    case 3:
+      AppendEscaped(out, q.Answer, r.answerKinds);
+      break;
+    default:
+      if (q.Chosen.empty()) {
+        out += Templates().unanswered;
+      } else if (r.right) {
+        AppendEscaped(out, q.Chosen, r.chosenKinds);
+      } else {
+        out += AnswerSheetWrongPrefix;
+        AppendEscaped(out, q.Chosen, r.chosenKinds);
+        out += AnswerSheetWrongSuffix;
+      }
+  }
+}
+
+// Appends row `k` (from 1) of question `q` to `out`: the row template with its fields
+// replaced one after the other, as ReplaceAll would over the whole row. The template's own
+// text holds no "[", so a value put in early meets the later fields only when it holds a
+// "[" itself.
 void AppendRow(std::string& out, const QuestionRecord& q, std::size_t k, bool right) {
   const SheetTemplates& t = Templates();
   char number[24];
-  const CutRow& cut = (k % 2 == 1) ? t.oddCut : t.evenCut;
-  const unsigned titleKinds = Kinds(q.Title);
-  const unsigned answerKinds = Kinds(q.Answer);
-  const unsigned chosenKinds = Kinds(q.Chosen);
-  const bool bracket = ((titleKinds | answerKinds | chosenKinds) & kBracket) ||
-                       q.Tmnr.find('[') != std::string::npos;
-  const std::size_t digits =
+  const auto digits =
       static_cast<std::size_t>(std::to_chars(number, number + sizeof number, k).ptr - number);
-  if (bracket) {
-    // A value may hold a later field's name: replace one field after the other.
-    std::string mark;
-    if (q.Chosen.empty())
-      mark = t.unanswered;
-    else if (right)
-      mark = EscapeHtml(q.Chosen);
-    else
-      mark = AnswerSheetWrongPrefix + EscapeHtml(q.Chosen) + AnswerSheetWrongSuffix;
-    const std::string values[] = {std::string(number, digits), EscapeHtml(q.Title),
-                                  ReplaceAll(EscapeHtml(q.Tmnr), "|", "</p>"), EscapeHtml(q.Answer),
-                                  mark};
-    std::string row = (k % 2 == 1) ? t.oddRow : t.evenRow;
-    for (std::size_t n = 0; n < t.names.size(); ++n) row = ReplaceAll(row, t.names[n], values[n]);
-    out += row;
-    return;
-  }
-  // Escaping adds no "[", so the raw texts tell whether the one-pass fill is exact.
+  const RowTexts texts{q, std::string_view(number, digits), right};
+  const bool bracket = (texts.titleKinds | texts.optionKinds | texts.answerKinds |
+                        texts.chosenKinds) & kBracket;
+  const CutRow& cut = (k % 2 == 1) ? t.oddCut : t.evenCut;
   for (std::size_t f = 0; f < cut.fields.size(); ++f) {
     out += cut.literals[f];
-    switch (cut.fields[f]) {
-      case 0:
-        out.append(number, digits);
-        break;
-      case 1:
-        AppendEscaped(out, q.Title, titleKinds);
-        break;
-      case 2:
-        AppendOptions(out, q.Tmnr);
-        break;
-      case 3:
-        AppendEscaped(out, q.Answer, answerKinds);
-        break;
-      default:
-        if (q.Chosen.empty()) {
-          out += t.unanswered;
-        } else if (right) {
-          AppendEscaped(out, q.Chosen, chosenKinds);
-        } else {
-          out += AnswerSheetWrongPrefix;
-          AppendEscaped(out, q.Chosen, chosenKinds);
-          out += AnswerSheetWrongSuffix;
-        }
+    const std::size_t field = cut.fields[f];
+    if (!bracket) {
+      AppendField(out, field, texts);
+      continue;
     }
+    std::string value;
+    AppendField(value, field, texts);
+    for (std::size_t later = field + 1; later < t.names.size(); ++later) {
+      std::string laterValue;
+      AppendField(laterValue, later, texts);
+      value = ReplaceAll(value, t.names[later], laterValue);
+    }
+    out += value;
   }
   out += cut.literals.back();
 }

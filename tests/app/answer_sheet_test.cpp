@@ -168,6 +168,9 @@ TEST(AnswerSheet, OptionBarsAreSplitOnlyBetweenCharacters) {
       {"ampersand as a second byte", "\x81&|b", "\x81&amp;</p>b"},
       {"lead byte at the end", "a|\x81", "a</p>\x81"},
       {"bars only", "||", "</p></p>"},
+      {"bars after long runs of characters",
+       G("甲乙丙丁戊己庚辛壬癸") + "|\x81|\x81\x81|" + G("子丑寅卯辰巳午未申") + "\x81|",
+       G("甲乙丙丁戊己庚辛壬癸") + "</p>\x81|\x81\x81</p>" + G("子丑寅卯辰巳午未申") + "\x81|"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
