@@ -11,6 +11,7 @@
 #include "main_window.h"
 #include "platform/core/files.h"
 #include "platform/ui/ui.h"
+#include "support/message_boxes.h"
 #include "support/test_support.h"
 
 namespace testing_support {

@@ -23,6 +23,7 @@ using platform::test_input::GiveFocus;
 using platform::test_input::PressMouse;
 using platform::test_input::TypeText;
 using testing_support::G;
+using testing_support::IsBox;
 
 class EntryWindows : public testing_support::AppWindowsTest {
  protected:
@@ -102,9 +103,7 @@ TEST_F(EntryWindows, QueryTextForEachStateOfTheWindow) {
     EXPECT_EQ(app::BuildQuestionQuery(w), c.sql);
     if (c.countRefused) {
       ASSERT_EQ(boxes.size(), 1u);
-      EXPECT_EQ(boxes[0].text, G("上限有误，将读取全部题目！"));
-      EXPECT_EQ(boxes[0].flags, 0);
-      EXPECT_EQ(boxes[0].title, G("信息："));
+      EXPECT_THAT(boxes[0], IsBox("上限有误，将读取全部题目！", 0, "信息："));
       EXPECT_FALSE(w.Checked("单选框3"));
       EXPECT_TRUE(w.Checked("单选框4"));
     } else {
@@ -152,9 +151,7 @@ TEST_F(EntryWindows, EnterSystemRefusesWithoutBankOrType) {
   EXPECT_EQ(w.CurrentItem("组合框1"), -1);
   Click(w, "按钮1");
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, G("请选择考试题库！"));
-  EXPECT_EQ(boxes[0].flags, 16);
-  EXPECT_EQ(boxes[0].title, G("错误："));
+  EXPECT_THAT(boxes[0], IsBox("请选择考试题库！", 16, "错误："));
 
   // Each item shows its bank's title and carries the bank's row as its value.
   for (int i = 0; i < 2; ++i) {
@@ -169,9 +166,7 @@ TEST_F(EntryWindows, EnterSystemRefusesWithoutBankOrType) {
   w.SetChecked("选择框1", false);
   Click(w, "按钮1");
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, G("请至少选择一种题型！"));
-  EXPECT_EQ(boxes[0].flags, 16);
-  EXPECT_EQ(boxes[0].title, G("错误："));
+  EXPECT_THAT(boxes[0], IsBox("请至少选择一种题型！", 16, "错误："));
   EXPECT_EQ(platform::FindWindow("ExamEntryWindow"), nullptr);
   EXPECT_TRUE(w.Enabled("按钮1"));
 }
@@ -217,17 +212,13 @@ TEST_F(EntryWindows, EntryChecksAndOneExamAtATime) {
 
   Click(*entry, "按钮1");
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, G("请输入身份证"));
-  EXPECT_EQ(boxes[0].flags, 64);
-  EXPECT_EQ(boxes[0].title, G("提示"));
+  EXPECT_THAT(boxes[0], IsBox("请输入身份证", 64, "提示"));
 
   TypeText(*entry, "身份证编辑框", "806402");
   entry->SetText("座位号编辑框", "");
   Click(*entry, "按钮1");
   ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(boxes[1].text, G("请输入座位号"));
-  EXPECT_EQ(boxes[1].flags, 64);
-  EXPECT_EQ(boxes[1].title, G("提示"));
+  EXPECT_THAT(boxes[1], IsBox("请输入座位号", 64, "提示"));
   EXPECT_TRUE(entry->IsOpen());
   EXPECT_TRUE(entry->Enabled("按钮1"));
   EXPECT_EQ(entry->Text("按钮1"), G("进入考场"));
@@ -249,9 +240,7 @@ TEST_F(EntryWindows, NoMatchingQuestionKeepsTheEntryOpen) {
   TypeText(*entry, "身份证编辑框", "1");
   Click(*entry, "按钮1");
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, G("没有符合条件的题目，请返回重新选择！"));
-  EXPECT_EQ(boxes[0].flags, 64);
-  EXPECT_EQ(boxes[0].title, G("提示"));
+  EXPECT_THAT(boxes[0], IsBox("没有符合条件的题目，请返回重新选择！", 64, "提示"));
   EXPECT_TRUE(entry->IsOpen());
   EXPECT_TRUE(entry->Enabled("按钮1"));
   EXPECT_EQ(entry->Text("按钮1"), G("进入考场"));
