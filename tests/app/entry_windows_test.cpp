@@ -25,24 +25,7 @@ using platform::test_input::TypeText;
 using testing_support::G;
 using testing_support::IsBox;
 
-class EntryWindows : public testing_support::AppWindowsTest {
- protected:
-  // Discovery over the banks made so far, then the bank-choice window.
-  platform::Window& OpenBankChoice() {
-    app::EnumerateBanks();
-    platform::Window* w = app::BankChoiceWindow::Load();
-    EXPECT_NE(w, nullptr);
-    return *w;
-  }
-
-  // Chooses the first bank and presses "进入系统"; the exam-entry window, or null.
-  platform::Window* EnterSystem(platform::Window& choice) {
-    choice.SetCurrentItem("组合框1", 0);
-    Click(choice, "按钮1");
-    return platform::FindWindow("ExamEntryWindow");
-  }
-
-};
+class EntryWindows : public testing_support::AppWindowsTest {};
 
 TEST_F(EntryWindows, QueryTextForEachStateOfTheWindow) {
   platform::Window& w = OpenBankChoice();
@@ -347,42 +330,23 @@ TEST_F(EntryWindows, LayoutKeepsProportionsAfterAResize) {
 TEST_F(EntryWindows, FromStartUpToALoadedQuestionArray) {
   testing_support::MakeBank(Bank("题库.db"), "机动车驾驶理论",
                             testing_support::GenerateQuestions(30));
-  app::OnProgramExit();  // the program sets up its own state
   std::vector<app::QuestionRecord> loaded;
   std::string number, identity, title;
   int rowCount = 0;
   bool entryClosed = false;
-  int timer = 0;
-  timer = platform::StartTimer(10, [&] {
-    // The start-up work dispatches messages too: wait for the first window.
-    platform::Window* choice = platform::FindWindow("BankChoiceWindow");
-    if (!choice) return;
-    platform::StopTimer(timer);
-    choice->SetCurrentItem("组合框1", 0);
-    title = choice->Text("组合框1");
-    Click(*choice, "选择框2");
-    Click(*choice, "选择框3");
-    Click(*choice, "按钮1");
-    platform::Window* entry = platform::FindWindow("ExamEntryWindow");
-    if (!entry) return choice->Close();
-    TypeText(*entry, "身份证编辑框", "806402");
-    Click(*entry, "按钮1");
-    platform::DispatchPendingMessages();
-    entryClosed = platform::FindWindow("ExamEntryWindow") == nullptr;
-    loaded = *app::Questions;
-    number = app::UserNumber;
-    identity = app::UserIdentity;
-    rowCount = app::SharedRecordset->RowCount();
-    app::SharedRecordset->Close();
-    app::SharedConnection->Close();
-    choice->Close();  // ends the program
-  });
-  int argc = 1;
-  char name[] = "exam-practice";
-  char* argv[] = {name, nullptr};
-  EXPECT_EQ(app::StartProgram(argc, argv), 0);
-  platform::RunExitRoutine();  // as the end of main would
-  app::SetUpGlobals();         // for the fixture's own exit
+  EXPECT_EQ(RunProgram([&](platform::Window& choice) {
+              Click(choice, "选择框2");
+              Click(choice, "选择框3");
+              platform::Window* entry = EnterSystem(choice);
+              title = choice.Text("组合框1");
+              if (!entry) return;
+              entryClosed = EnterExam(*entry, "806402") == nullptr;
+              loaded = *app::Questions;
+              number = app::UserNumber;
+              identity = app::UserIdentity;
+              rowCount = app::SharedRecordset->RowCount();
+            }),
+            0);
 
   EXPECT_TRUE(platform::FileExists(tmp.File(app::kSkinEngineFile)));
   EXPECT_EQ(title, G("机动车驾驶理论"));

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/core/files.h"
 #include "platform/core/text.h"
 
 namespace testing_support {
@@ -127,6 +128,12 @@ std::vector<BankQuestion> GenerateQuestions(int n) {
     out.push_back(q);
   }
   return out;
+}
+
+std::string FileBytes(const std::string& path) {
+  std::string bytes;
+  EXPECT_TRUE(platform::ReadFileBytes(path, bytes)) << path;
+  return bytes;
 }
 
 int PendingStatements(sqlite3* handle) {

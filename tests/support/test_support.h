@@ -47,6 +47,9 @@ std::vector<BankQuestion> GenerateQuestions(int n);
 std::string QueryOne(const std::string& path, const std::string& sql);
 void ExecuteOn(const std::string& path, const std::string& sql);
 
+// The bytes of a file; a file that cannot be read fails the test and gives "".
+std::string FileBytes(const std::string& path);
+
 // The number of statements of a connection that are still prepared.
 int PendingStatements(sqlite3* handle);
 
