@@ -34,8 +34,8 @@ struct BankQuestion {
   int error = 0;
 };
 
-// Creates a bank file (UTF-8 path) with tables config (one "name" row when `title` is not
-// empty) and KS_SJTK holding `questions`. Aborts the test on failure.
+// Creates a bank file (UTF-8 path, replaced when it exists) with tables config (one "name" row
+// when `title` is not empty) and KS_SJTK holding `questions`. Fails the test on failure.
 void MakeBank(const std::string& path, const std::string& title,
               const std::vector<BankQuestion>& questions);
 
