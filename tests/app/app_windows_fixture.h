@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -73,11 +74,12 @@ class AppWindowsTest : public RunDirectoryTest {
     RunDirectoryTest::TearDown();
   }
 
-  // Discovery over the banks made so far, then the bank-choice window.
+  // Discovery over the banks made so far, then the bank-choice window; the test ends with a
+  // failure when it does not open.
   platform::Window& OpenBankChoice() {
     app::EnumerateBanks();
     platform::Window* w = app::BankChoiceWindow::Load();
-    EXPECT_NE(w, nullptr);
+    if (!w) throw std::runtime_error("the bank-choice window did not open");
     return *w;
   }
 

@@ -23,7 +23,6 @@
 namespace {
 
 using platform::test_input::Click;
-using platform::test_input::TypeText;
 using testing_support::FileBytes;
 using testing_support::G;
 
@@ -157,8 +156,8 @@ TEST_F(BadBankEntry, OddBankContentsLoadOrAreReported) {
         platform::DispatchPendingMessages();
       }
     }
-    EXPECT_LE(testing_support::CloseAllWindows(),
-              0);  // -1: no main window; 0: it ended the program
+    // -1: no main window; 0: it ended the program.
+    EXPECT_LE(testing_support::CloseAllWindows(), 0);
     app::SharedRecordset->Close();
     app::SharedConnection->Close();
   }
@@ -215,8 +214,8 @@ TEST_F(BadBankEntry, OddNumbersAndIdentitiesAreKeptAsTyped) {
     EXPECT_TRUE(boxes.empty());
     EXPECT_TRUE(app::UserNumber == number);
     EXPECT_EQ(app::Questions->size(), 2u);
-    EXPECT_LE(testing_support::CloseAllWindows(),
-              0);  // -1: no main window; 0: it ended the program
+    // -1: no main window; 0: it ended the program.
+    EXPECT_LE(testing_support::CloseAllWindows(), 0);
   }
   EXPECT_EQ(testing_support::QueryOne(
                 Bank("a.db"), "SELECT group_concat(id||Title||Answer||error, '|') FROM KS_SJTK"),
