@@ -185,13 +185,15 @@ bool WriteBank(const std::string& path, const std::string& title,
             Run(db,
                 "CREATE TABLE KS_SJTK (id INTEGER PRIMARY KEY, Title TEXT, Tmnr TEXT, "
                 "Answer TEXT, did INTEGER, type INTEGER, error INTEGER)");
-  sqlite3_stmt* config = nullptr;
-  ok = ok &&
-       sqlite3_prepare_v2(db, "INSERT INTO config VALUES ('name', ?)", -1, &config, nullptr) ==
-           SQLITE_OK &&
-       sqlite3_bind_text(config, 1, title.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
-       sqlite3_step(config) == SQLITE_DONE;
-  sqlite3_finalize(config);
+  if (!title.empty()) {
+    sqlite3_stmt* config = nullptr;
+    ok = ok &&
+         sqlite3_prepare_v2(db, "INSERT INTO config VALUES ('name', ?)", -1, &config, nullptr) ==
+             SQLITE_OK &&
+         sqlite3_bind_text(config, 1, title.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+         sqlite3_step(config) == SQLITE_DONE;
+    sqlite3_finalize(config);
+  }
   sqlite3_stmt* insert = nullptr;
   ok = ok && sqlite3_prepare_v2(db, "INSERT INTO KS_SJTK VALUES (?, ?, ?, ?, ?, ?, ?)", -1, &insert,
                                 nullptr) == SQLITE_OK;

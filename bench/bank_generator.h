@@ -23,7 +23,8 @@ struct Question {
 std::vector<Question> Generate(int n, std::uint32_t seed = 1);
 
 // Writes a bank file (UTF-8 path, replaced when it exists) with a config table holding the
-// ("name", title) row and KS_SJTK holding `questions`, in one transaction. False on failure.
+// ("name", title) row (none when `title` is empty) and KS_SJTK holding `questions`, in one
+// transaction. False on failure.
 bool WriteBank(const std::string& path, const std::string& title,
                const std::vector<Question>& questions);
 

@@ -23,14 +23,8 @@
 namespace {
 
 using platform::test_input::Click;
-using platform::test_input::TypeText;
+using testing_support::FileBytes;
 using testing_support::G;
-
-std::string Bytes(const std::string& path) {
-  std::string bytes;
-  platform::ReadFileBytes(path, bytes);
-  return bytes;
-}
 
 class BadBankEntry : public testing_support::AppWindowsTest {
  protected:
@@ -38,18 +32,13 @@ class BadBankEntry : public testing_support::AppWindowsTest {
   // The exam-entry window, or null when none opened.
   platform::Window* ChooseAndEnter(platform::Window& choice, const std::string& title,
                                    const std::string& number = "806402") {
+    int item = -1;
     for (std::size_t i = 0; i < app::BankList->size(); ++i)
-      if ((*app::BankList)[i].title == G(title))
-        choice.SetCurrentItem("组合框1", static_cast<int>(i));
-    Click(choice, "按钮1");
-    platform::Window* entry = platform::FindWindow("ExamEntryWindow");
-    if (!entry) return nullptr;
-    TypeText(*entry, "身份证编辑框", number);
-    Click(*entry, "按钮1");
-    platform::DispatchPendingMessages();
-    return platform::FindWindow("ExamEntryWindow");
+      if ((*app::BankList)[i].title == G(title)) item = static_cast<int>(i);
+    EXPECT_NE(item, -1) << "no bank titled " << title;
+    platform::Window* entry = EnterSystem(choice, item);
+    return entry ? EnterExam(*entry, number) : nullptr;
   }
-
 };
 
 TEST_F(BadBankEntry, ABankThatWentBadAfterStartUpIsReportedAndNothingElseIsTouched) {
@@ -75,18 +64,15 @@ TEST_F(BadBankEntry, ABankThatWentBadAfterStartUpIsReportedAndNothingElseIsTouch
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::filesystem::remove_all(tmp.path() + "/db");
-    ::mkdir((tmp.path() + "/db").c_str(), 0700);
+    EmptyBankFolder();
     testing_support::MakeBank(Bank("good.db"), "好题库", testing_support::GenerateQuestions(4));
     testing_support::MakeBank(Bank("spoilt.db"), "坏题库", testing_support::GenerateQuestions(4));
-    app::EnumerateBanks();
-    platform::Window* choice = app::BankChoiceWindow::Load();
-    ASSERT_NE(choice, nullptr);
-    const std::string goodBefore = Bytes(Bank("good.db"));
+    platform::Window& choice = OpenBankChoice();
+    const std::string goodBefore = FileBytes(Bank("good.db"));
     c.spoil(Bank("spoilt.db"));
     boxes.clear();
 
-    platform::Window* entry = ChooseAndEnter(*choice, "坏题库");
+    platform::Window* entry = ChooseAndEnter(choice, "坏题库");
     c.release();
 
     // The user is told there is nothing to practise and may go back and choose again.
@@ -96,7 +82,7 @@ TEST_F(BadBankEntry, ABankThatWentBadAfterStartUpIsReportedAndNothingElseIsTouch
     EXPECT_TRUE(entry->Enabled("按钮1"));
     EXPECT_EQ(platform::FindWindow("PracticeWindow"), nullptr);
     EXPECT_TRUE(app::Questions->empty());
-    EXPECT_EQ(Bytes(Bank("good.db")), goodBefore);
+    EXPECT_EQ(FileBytes(Bank("good.db")), goodBefore);
     if (std::string(c.name) == "deleted") {
       EXPECT_FALSE(std::filesystem::exists(Bank("spoilt.db"))) << "an empty bank was made";
     }
@@ -108,7 +94,7 @@ TEST_F(BadBankEntry, ABankThatWentBadAfterStartUpIsReportedAndNothingElseIsTouch
     entry->Close();
     platform::DispatchPendingMessages();
     boxes.clear();
-    EXPECT_EQ(ChooseAndEnter(*choice, "好题库"), nullptr);
+    EXPECT_EQ(ChooseAndEnter(choice, "好题库"), nullptr);
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(app::Questions->size(), 2u);  // the single-choice questions, as chosen
     EXPECT_EQ(testing_support::CloseAllWindows(), 0);
@@ -149,17 +135,14 @@ TEST_F(BadBankEntry, OddBankContentsLoadOrAreReported) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::filesystem::remove_all(tmp.path() + "/db");
-    ::mkdir((tmp.path() + "/db").c_str(), 0700);
+    EmptyBankFolder();
     const std::string path = Bank("odd.db");
     testing_support::ExecuteOn(path, std::string("CREATE TABLE config (name TEXT, key TEXT);"
                                                  "INSERT INTO config VALUES ('name', '怪题库');") +
                                          c.sql);
-    app::EnumerateBanks();
-    platform::Window* choice = app::BankChoiceWindow::Load();
-    ASSERT_NE(choice, nullptr);
+    platform::Window& choice = OpenBankChoice();
     boxes.clear();
-    platform::Window* entry = ChooseAndEnter(*choice, "怪题库");
+    platform::Window* entry = ChooseAndEnter(choice, "怪题库");
     EXPECT_EQ(app::Questions->size(), c.loaded);
     if (c.loaded == 0) {
       ASSERT_NE(entry, nullptr);
@@ -173,7 +156,8 @@ TEST_F(BadBankEntry, OddBankContentsLoadOrAreReported) {
         platform::DispatchPendingMessages();
       }
     }
-    EXPECT_LE(testing_support::CloseAllWindows(), 0);  // -1: no main window; 0: it ended the program
+    // -1: no main window; 0: it ended the program.
+    EXPECT_LE(testing_support::CloseAllWindows(), 0);
     app::SharedRecordset->Close();
     app::SharedConnection->Close();
   }
@@ -196,9 +180,7 @@ TEST_F(BadBankEntry, HeadingFromOddConfigIni) {
        std::string(1 << 20, 'H')},
       {"a folder", "/", standard},
   };
-  app::EnumerateBanks();
-  platform::Window* choice = app::BankChoiceWindow::Load();
-  ASSERT_NE(choice, nullptr);
+  platform::Window& choice = OpenBankChoice();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove_all(tmp.File("config.ini"));
@@ -206,9 +188,7 @@ TEST_F(BadBankEntry, HeadingFromOddConfigIni) {
       std::filesystem::create_directory(tmp.File("config.ini"));
     else
       platform::WriteFileBytes(tmp.File("config.ini"), c.ini);
-    choice->SetCurrentItem("组合框1", 0);
-    Click(*choice, "按钮1");
-    platform::Window* entry = platform::FindWindow("ExamEntryWindow");
+    platform::Window* entry = EnterSystem(choice);
     ASSERT_NE(entry, nullptr);
     EXPECT_TRUE(entry->Text("标签2") == c.heading) << entry->Text("标签2").size();
     entry->Close();
@@ -226,17 +206,16 @@ TEST_F(BadBankEntry, OddNumbersAndIdentitiesAreKeptAsTyped) {
                                  std::string(5000, '9'), "\"x\";'y'"};
   for (const std::string& number : numbers) {
     SCOPED_TRACE(number.substr(0, 30));
-    app::EnumerateBanks();
-    platform::Window* choice = app::BankChoiceWindow::Load();
-    ASSERT_NE(choice, nullptr);
-    Click(*choice, "单选框3");
-    choice->SetText("编辑框1", G("２;'"));  // a count in full-width digits, and more
+    platform::Window& choice = OpenBankChoice();
+    Click(choice, "单选框3");
+    choice.SetText("编辑框1", G("２;'"));  // a count in full-width digits, and more
     boxes.clear();
-    EXPECT_EQ(ChooseAndEnter(*choice, "驾驶理论", number), nullptr);
+    EXPECT_EQ(ChooseAndEnter(choice, "驾驶理论", number), nullptr);
     EXPECT_TRUE(boxes.empty());
     EXPECT_TRUE(app::UserNumber == number);
     EXPECT_EQ(app::Questions->size(), 2u);
-    EXPECT_LE(testing_support::CloseAllWindows(), 0);  // -1: no main window; 0: it ended the program
+    // -1: no main window; 0: it ended the program.
+    EXPECT_LE(testing_support::CloseAllWindows(), 0);
   }
   EXPECT_EQ(testing_support::QueryOne(
                 Bank("a.db"), "SELECT group_concat(id||Title||Answer||error, '|') FROM KS_SJTK"),
@@ -252,33 +231,15 @@ TEST_F(BadBankEntry, StartsFromAReadOnlyRunDirectory) {
   chmod(Bank("题库.db").c_str(), 0444);
   testing_support::PermissionsEnforced permissions;
   if (!permissions.enforced()) GTEST_SKIP() << "file permissions cannot be made to hold here";
-  app::OnProgramExit();  // the program sets up its own state
   std::size_t loaded = 0;
   std::string title;
-  int timer = 0;
-  timer = platform::StartTimer(10, [&] {
-    platform::Window* choice = platform::FindWindow("BankChoiceWindow");
-    if (!choice) return;
-    platform::StopTimer(timer);
-    choice->SetCurrentItem("组合框1", 0);
-    title = choice->Text("组合框1");
-    Click(*choice, "按钮1");
-    if (platform::Window* entry = platform::FindWindow("ExamEntryWindow")) {
-      TypeText(*entry, "身份证编辑框", "1");
-      Click(*entry, "按钮1");
-      platform::DispatchPendingMessages();
-    }
-    loaded = app::Questions->size();
-    app::SharedRecordset->Close();
-    app::SharedConnection->Close();
-    choice->Close();  // ends the program
-  });
-  int argc = 1;
-  char name[] = "exam-practice";
-  char* argv[] = {name, nullptr};
-  EXPECT_EQ(app::StartProgram(argc, argv), 0);
-  platform::RunExitRoutine();
-  app::SetUpGlobals();  // for the fixture's own exit
+  EXPECT_EQ(RunProgram([&](platform::Window& choice) {
+              platform::Window* entry = EnterSystem(choice);
+              title = choice.Text("组合框1");
+              if (entry) EnterExam(*entry, "1");
+              loaded = app::Questions->size();
+            }),
+            0);
   EXPECT_EQ(title, G("只读目录"));
   EXPECT_EQ(loaded, 2u);
   EXPECT_FALSE(platform::FileExists(tmp.File(app::kSkinEngineFile)));

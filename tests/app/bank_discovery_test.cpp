@@ -6,6 +6,7 @@
 #include <map>
 
 #include "app/globals.h"
+#include "app_windows_fixture.h"
 #include "platform/core/files.h"
 #include "support/test_support.h"
 
@@ -13,34 +14,17 @@ namespace {
 
 using testing_support::G;
 
-class BankDiscovery : public ::testing::Test {
- protected:
-  void SetUp() override {
-    platform::SetRunDirectoryForTesting(tmp.path());
-    app::SetUpGlobals();
-  }
-  void TearDown() override {
-    // The program leaves the last bank open until it ends; a test closes it itself.
-    app::SharedRecordset->Close();
-    app::SharedConnection->Close();
-    app::OnProgramExit();
-    platform::SetRunDirectoryForTesting("");
-  }
-  std::string Db(const std::string& name) const { return tmp.path() + "/db/" + name; }
-  void MakeDbFolder() const { ::mkdir((tmp.path() + "/db").c_str(), 0700); }
-
-  testing_support::TempDir tmp;
-};
+class BankDiscovery : public testing_support::RunDirectoryTest {};
 
 TEST_F(BankDiscovery, ListsEveryBankDirectlyInTheFolderWithItsTitle) {
-  MakeDbFolder();
-  testing_support::MakeBank(Db("a.db"), "驾驶理论", testing_support::GenerateQuestions(3));
-  testing_support::MakeBank(Db("题库二.db"), "安全知识", {});
-  testing_support::MakeBank(Db("noname.db"), "", {});
-  platform::WriteFileBytes(Db("foreign.db"), "this is not a database");
-  platform::WriteFileBytes(Db("notes.txt"), "x");
-  ::mkdir(Db("sub").c_str(), 0700);
-  testing_support::MakeBank(Db("sub/deep.db"), "不应出现", {});
+  EmptyBankFolder();
+  testing_support::MakeBank(Bank("a.db"), "驾驶理论", testing_support::GenerateQuestions(3));
+  testing_support::MakeBank(Bank("题库二.db"), "安全知识", {});
+  testing_support::MakeBank(Bank("noname.db"), "", {});
+  platform::WriteFileBytes(Bank("foreign.db"), "this is not a database");
+  platform::WriteFileBytes(Bank("notes.txt"), "x");
+  ::mkdir(Bank("sub").c_str(), 0700);
+  testing_support::MakeBank(Bank("sub/deep.db"), "不应出现", {});
 
   app::EnumerateBanks();
 
@@ -57,51 +41,51 @@ TEST_F(BankDiscovery, ListsEveryBankDirectlyInTheFolderWithItsTitle) {
   }
   EXPECT_EQ(empty, 2);  // the bank without a name row and the foreign file
   const std::map<std::string, std::string> expected{
-      {Db("a.db"), G("驾驶理论")},
-      {G(Db("题库二.db")), G("安全知识")},
+      {Bank("a.db"), G("驾驶理论")},
+      {G(Bank("题库二.db")), G("安全知识")},
   };
   EXPECT_EQ(titles, expected);
   // The files themselves were only read.
-  EXPECT_EQ(testing_support::QueryOne(Db("a.db"), "SELECT count(*) FROM KS_SJTK"), "3");
+  EXPECT_EQ(testing_support::QueryOne(Bank("a.db"), "SELECT count(*) FROM KS_SJTK"), "3");
 }
 
 TEST_F(BankDiscovery, TakesTheKeyOfARowNamedName) {
-  MakeDbFolder();
-  testing_support::MakeBank(Db("x.db"), "", {});
-  testing_support::ExecuteOn(Db("x.db"), "INSERT INTO config VALUES ('version', '3')");
-  testing_support::ExecuteOn(Db("x.db"), "INSERT INTO config VALUES ('Name', 'wrong case')");
-  testing_support::ExecuteOn(Db("x.db"), "INSERT INTO config VALUES ('name', '标题')");
+  EmptyBankFolder();
+  testing_support::MakeBank(Bank("x.db"), "", {});
+  testing_support::ExecuteOn(Bank("x.db"), "INSERT INTO config VALUES ('version', '3')");
+  testing_support::ExecuteOn(Bank("x.db"), "INSERT INTO config VALUES ('Name', 'wrong case')");
+  testing_support::ExecuteOn(Bank("x.db"), "INSERT INTO config VALUES ('name', '标题')");
   app::EnumerateBanks();
   ASSERT_EQ(app::BankList->size(), 1u);
-  EXPECT_EQ((*app::BankList)[0].path, Db("x.db"));
+  EXPECT_EQ((*app::BankList)[0].path, Bank("x.db"));
   EXPECT_EQ((*app::BankList)[0].title, G("标题"));
 }
 
 // A large config table: the name row must be read at every start, whichever other rows
 // the random hundred holds.
 TEST_F(BankDiscovery, TheNameRowIsFoundInAConfigTableOfManyRows) {
-  MakeDbFolder();
-  testing_support::MakeBank(Db("big.db"), "", {});
+  EmptyBankFolder();
+  testing_support::MakeBank(Bank("big.db"), "", {});
   std::string rows = "INSERT INTO config VALUES ('setting0', '0')";
   for (int i = 1; i < 150; ++i) {
     rows += i == 75 ? std::string(", ('name', '大题库')")
                     : ", ('setting" + std::to_string(i) + "', '" + std::to_string(i) + "')";
   }
-  testing_support::ExecuteOn(Db("big.db"), rows);
-  ASSERT_EQ(testing_support::QueryOne(Db("big.db"), "SELECT count(*) FROM config"), "150");
+  testing_support::ExecuteOn(Bank("big.db"), rows);
+  ASSERT_EQ(testing_support::QueryOne(Bank("big.db"), "SELECT count(*) FROM config"), "150");
   for (int start = 0; start < 30; ++start) {
     SCOPED_TRACE(start);
     app::EnumerateBanks();
     ASSERT_EQ(app::BankList->size(), 1u);
-    EXPECT_EQ((*app::BankList)[0].path, Db("big.db"));
+    EXPECT_EQ((*app::BankList)[0].path, Bank("big.db"));
     EXPECT_EQ((*app::BankList)[0].title, G("大题库"));
   }
 }
 
 TEST_F(BankDiscovery, ANameWithoutAGbkFormIsNotOpenedUnderAnotherName) {
-  MakeDbFolder();
-  testing_support::MakeBank(Db("a.db"), "驾驶理论", {});
-  testing_support::MakeBank(Db("\xF0\x9F\x98\x80.db"), "表情", {});  // an emoji name
+  EmptyBankFolder();
+  testing_support::MakeBank(Bank("a.db"), "驾驶理论", {});
+  testing_support::MakeBank(Bank("\xF0\x9F\x98\x80.db"), "表情", {});  // an emoji name
   app::EnumerateBanks();
   ASSERT_EQ(app::BankList->size(), 2u);
   int titled = 0;
@@ -109,20 +93,20 @@ TEST_F(BankDiscovery, ANameWithoutAGbkFormIsNotOpenedUnderAnotherName) {
     if (e.path.empty()) {
       EXPECT_EQ(e.title, "");
     } else {
-      EXPECT_EQ(e.path, Db("a.db"));
+      EXPECT_EQ(e.path, Bank("a.db"));
       EXPECT_EQ(e.title, G("驾驶理论"));
       ++titled;
     }
   }
   EXPECT_EQ(titled, 1);
   // Opening the "?" form of the name would have left an empty bank file behind.
-  EXPECT_FALSE(platform::FileExists(Db("?.db")));
+  EXPECT_FALSE(platform::FileExists(Bank("?.db")));
 }
 
 TEST_F(BankDiscovery, NoBankFolderLeavesTheListEmpty) {
   app::EnumerateBanks();
   EXPECT_TRUE(app::BankList->empty());
-  MakeDbFolder();
+  EmptyBankFolder();
   app::EnumerateBanks();
   EXPECT_TRUE(app::BankList->empty());
 }

@@ -6,6 +6,7 @@
 #include "platform/core/files.h"
 #include "platform/ui/test_input.h"
 #include "platform/ui/ui.h"
+#include "support/message_boxes.h"
 #include "support/test_support.h"
 
 namespace {
@@ -13,6 +14,7 @@ namespace {
 using platform::test_input::Click;
 using platform::test_input::TypeText;
 using testing_support::G;
+using testing_support::IsBox;
 using testing_support::QueryOne;
 using testing_support::U;
 
@@ -256,8 +258,7 @@ TEST_F(BankEditorTest, AddRefusesIncompleteForms) {
     Fill(c.title, c.content, c.item, c.answer);
     Click(w(), "添加");
     ASSERT_EQ(boxes_.size(), 1u);
-    EXPECT_EQ(boxes_[0].text, G(c.message));
-    EXPECT_EQ(boxes_[0].flags, 0);
+    EXPECT_THAT(boxes_[0], IsBox(c.message, 0));
     EXPECT_EQ(BankRows(), 4);
     EXPECT_EQ(w().Text("标题编辑框"), G(c.title));
   }
@@ -313,8 +314,7 @@ TEST_F(BankEditorTest, ModifyRefusesEmptyFieldsAndLeavesTheQuestion) {
     boxes_.clear();
     Click(w(), "修改");
     ASSERT_EQ(boxes_.size(), 1u);
-    EXPECT_EQ(boxes_[0].text, G(c.message));
-    EXPECT_EQ(boxes_[0].flags, 0);
+    EXPECT_THAT(boxes_[0], IsBox(c.message, 0));
   }
   EXPECT_EQ(Stored("Title", 1), "红灯停");
   EXPECT_EQ(Stored("Tmnr", 1), "停|行|慢|快|");
@@ -330,9 +330,7 @@ TEST_F(BankEditorTest, ModifyAndDeleteWithoutAFocusRowAskForOne) {
     boxes_.clear();
     Click(w(), button);
     ASSERT_EQ(boxes_.size(), 1u);
-    EXPECT_EQ(boxes_[0].text, G(kNoRow));
-    EXPECT_EQ(boxes_[0].flags, 16);
-    EXPECT_EQ(boxes_[0].title, G("信息"));
+    EXPECT_THAT(boxes_[0], IsBox(kNoRow, 16, "信息"));
   }
   EXPECT_EQ(BankRows(), 4);
 }
@@ -348,8 +346,7 @@ TEST_F(BankEditorTest, DeleteAsksAndRemovesOnlyTheFocusedQuestion) {
   boxes_.clear();
   Click(w(), "删除");
   ASSERT_EQ(boxes_.size(), 1u);
-  EXPECT_EQ(boxes_[0].text, G("是否要删除数据？删除后不可恢复！"));
-  EXPECT_EQ(boxes_[0].flags, 68);
+  EXPECT_THAT(boxes_[0], IsBox("是否要删除数据？删除后不可恢复！", 68));
   EXPECT_EQ(BankRows(), 3);
   EXPECT_EQ(Stored("Title", 2), "");
   EXPECT_EQ(w().GridRowCount("题库表"), 4);
@@ -427,9 +424,7 @@ TEST_F(BankEditorTest, ModifyAndDeleteOfAQuestionGoneMeanwhileReportFailure) {
     boxes_.clear();
     Click(w(), c.button);
     ASSERT_FALSE(boxes_.empty());
-    EXPECT_EQ(boxes_.back().text, G(c.message));
-    EXPECT_EQ(boxes_.back().flags, 16);
-    EXPECT_EQ(boxes_.back().title, G("信息"));
+    EXPECT_THAT(boxes_.back(), IsBox(c.message, 16, "信息"));
     EXPECT_EQ(w().Text("标题编辑框"), "It's gone");
     EXPECT_EQ(w().Text("A标签"), G("是"));
     EXPECT_TRUE(w().Checked("B"));
@@ -534,8 +529,7 @@ TEST_F(BankEditorTest, AddModifyDeleteAgainstALockedBankReportAndLeaveTheFileWho
     boxes_.clear();
     Click(w(), c.button);
     ASSERT_FALSE(boxes_.empty());
-    EXPECT_EQ(boxes_.back().text, G(c.message));
-    EXPECT_EQ(boxes_.back().flags, 16);
+    EXPECT_THAT(boxes_.back(), IsBox(c.message, 16));
   }
   sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(holder);

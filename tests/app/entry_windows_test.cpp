@@ -23,25 +23,9 @@ using platform::test_input::GiveFocus;
 using platform::test_input::PressMouse;
 using platform::test_input::TypeText;
 using testing_support::G;
+using testing_support::IsBox;
 
-class EntryWindows : public testing_support::AppWindowsTest {
- protected:
-  // Discovery over the banks made so far, then the bank-choice window.
-  platform::Window& OpenBankChoice() {
-    app::EnumerateBanks();
-    platform::Window* w = app::BankChoiceWindow::Load();
-    EXPECT_NE(w, nullptr);
-    return *w;
-  }
-
-  // Chooses the first bank and presses "进入系统"; the exam-entry window, or null.
-  platform::Window* EnterSystem(platform::Window& choice) {
-    choice.SetCurrentItem("组合框1", 0);
-    Click(choice, "按钮1");
-    return platform::FindWindow("ExamEntryWindow");
-  }
-
-};
+class EntryWindows : public testing_support::AppWindowsTest {};
 
 TEST_F(EntryWindows, QueryTextForEachStateOfTheWindow) {
   platform::Window& w = OpenBankChoice();
@@ -102,9 +86,7 @@ TEST_F(EntryWindows, QueryTextForEachStateOfTheWindow) {
     EXPECT_EQ(app::BuildQuestionQuery(w), c.sql);
     if (c.countRefused) {
       ASSERT_EQ(boxes.size(), 1u);
-      EXPECT_EQ(boxes[0].text, G("上限有误，将读取全部题目！"));
-      EXPECT_EQ(boxes[0].flags, 0);
-      EXPECT_EQ(boxes[0].title, G("信息："));
+      EXPECT_THAT(boxes[0], IsBox("上限有误，将读取全部题目！", 0, "信息："));
       EXPECT_FALSE(w.Checked("单选框3"));
       EXPECT_TRUE(w.Checked("单选框4"));
     } else {
@@ -152,9 +134,7 @@ TEST_F(EntryWindows, EnterSystemRefusesWithoutBankOrType) {
   EXPECT_EQ(w.CurrentItem("组合框1"), -1);
   Click(w, "按钮1");
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, G("请选择考试题库！"));
-  EXPECT_EQ(boxes[0].flags, 16);
-  EXPECT_EQ(boxes[0].title, G("错误："));
+  EXPECT_THAT(boxes[0], IsBox("请选择考试题库！", 16, "错误："));
 
   // Each item shows its bank's title and carries the bank's row as its value.
   for (int i = 0; i < 2; ++i) {
@@ -169,9 +149,7 @@ TEST_F(EntryWindows, EnterSystemRefusesWithoutBankOrType) {
   w.SetChecked("选择框1", false);
   Click(w, "按钮1");
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, G("请至少选择一种题型！"));
-  EXPECT_EQ(boxes[0].flags, 16);
-  EXPECT_EQ(boxes[0].title, G("错误："));
+  EXPECT_THAT(boxes[0], IsBox("请至少选择一种题型！", 16, "错误："));
   EXPECT_EQ(platform::FindWindow("ExamEntryWindow"), nullptr);
   EXPECT_TRUE(w.Enabled("按钮1"));
 }
@@ -217,17 +195,13 @@ TEST_F(EntryWindows, EntryChecksAndOneExamAtATime) {
 
   Click(*entry, "按钮1");
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, G("请输入身份证"));
-  EXPECT_EQ(boxes[0].flags, 64);
-  EXPECT_EQ(boxes[0].title, G("提示"));
+  EXPECT_THAT(boxes[0], IsBox("请输入身份证", 64, "提示"));
 
   TypeText(*entry, "身份证编辑框", "806402");
   entry->SetText("座位号编辑框", "");
   Click(*entry, "按钮1");
   ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(boxes[1].text, G("请输入座位号"));
-  EXPECT_EQ(boxes[1].flags, 64);
-  EXPECT_EQ(boxes[1].title, G("提示"));
+  EXPECT_THAT(boxes[1], IsBox("请输入座位号", 64, "提示"));
   EXPECT_TRUE(entry->IsOpen());
   EXPECT_TRUE(entry->Enabled("按钮1"));
   EXPECT_EQ(entry->Text("按钮1"), G("进入考场"));
@@ -249,9 +223,7 @@ TEST_F(EntryWindows, NoMatchingQuestionKeepsTheEntryOpen) {
   TypeText(*entry, "身份证编辑框", "1");
   Click(*entry, "按钮1");
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, G("没有符合条件的题目，请返回重新选择！"));
-  EXPECT_EQ(boxes[0].flags, 64);
-  EXPECT_EQ(boxes[0].title, G("提示"));
+  EXPECT_THAT(boxes[0], IsBox("没有符合条件的题目，请返回重新选择！", 64, "提示"));
   EXPECT_TRUE(entry->IsOpen());
   EXPECT_TRUE(entry->Enabled("按钮1"));
   EXPECT_EQ(entry->Text("按钮1"), G("进入考场"));
@@ -358,42 +330,23 @@ TEST_F(EntryWindows, LayoutKeepsProportionsAfterAResize) {
 TEST_F(EntryWindows, FromStartUpToALoadedQuestionArray) {
   testing_support::MakeBank(Bank("题库.db"), "机动车驾驶理论",
                             testing_support::GenerateQuestions(30));
-  app::OnProgramExit();  // the program sets up its own state
   std::vector<app::QuestionRecord> loaded;
   std::string number, identity, title;
   int rowCount = 0;
   bool entryClosed = false;
-  int timer = 0;
-  timer = platform::StartTimer(10, [&] {
-    // The start-up work dispatches messages too: wait for the first window.
-    platform::Window* choice = platform::FindWindow("BankChoiceWindow");
-    if (!choice) return;
-    platform::StopTimer(timer);
-    choice->SetCurrentItem("组合框1", 0);
-    title = choice->Text("组合框1");
-    Click(*choice, "选择框2");
-    Click(*choice, "选择框3");
-    Click(*choice, "按钮1");
-    platform::Window* entry = platform::FindWindow("ExamEntryWindow");
-    if (!entry) return choice->Close();
-    TypeText(*entry, "身份证编辑框", "806402");
-    Click(*entry, "按钮1");
-    platform::DispatchPendingMessages();
-    entryClosed = platform::FindWindow("ExamEntryWindow") == nullptr;
-    loaded = *app::Questions;
-    number = app::UserNumber;
-    identity = app::UserIdentity;
-    rowCount = app::SharedRecordset->RowCount();
-    app::SharedRecordset->Close();
-    app::SharedConnection->Close();
-    choice->Close();  // ends the program
-  });
-  int argc = 1;
-  char name[] = "exam-practice";
-  char* argv[] = {name, nullptr};
-  EXPECT_EQ(app::StartProgram(argc, argv), 0);
-  platform::RunExitRoutine();  // as the end of main would
-  app::SetUpGlobals();         // for the fixture's own exit
+  EXPECT_EQ(RunProgram([&](platform::Window& choice) {
+              Click(choice, "选择框2");
+              Click(choice, "选择框3");
+              platform::Window* entry = EnterSystem(choice);
+              title = choice.Text("组合框1");
+              if (!entry) return;
+              entryClosed = EnterExam(*entry, "806402") == nullptr;
+              loaded = *app::Questions;
+              number = app::UserNumber;
+              identity = app::UserIdentity;
+              rowCount = app::SharedRecordset->RowCount();
+            }),
+            0);
 
   EXPECT_TRUE(platform::FileExists(tmp.File(app::kSkinEngineFile)));
   EXPECT_EQ(title, G("机动车驾驶理论"));

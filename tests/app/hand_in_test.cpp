@@ -10,11 +10,13 @@
 #include "app/globals.h"
 #include "platform/core/files.h"
 #include "platform/ui/ui.h"
+#include "support/message_boxes.h"
 #include "support/test_support.h"
 
 namespace {
 
 using testing_support::G;
+using testing_support::IsBox;
 
 // An environment variable set for one test and restored after it.
 class ScopedEnv {
@@ -101,9 +103,7 @@ TEST_F(HandInTest, WritesShowsAndCopiesTheSheetWithTheScore) {
   app::OnHandInClicked(*window_);
 
   ASSERT_EQ(boxes_.size(), 1u);
-  EXPECT_EQ(boxes_[0].text, G("是否现在交卷吗？如果是按错您可以现在点击否按钮！"));
-  EXPECT_EQ(boxes_[0].flags, 68);
-  EXPECT_EQ(boxes_[0].title, G("信息："));
+  EXPECT_THAT(boxes_[0], IsBox("是否现在交卷吗？如果是按错您可以现在点击否按钮！", 68, "信息："));
 
   const std::string sheet = app::BuildAnswerSheet(*app::Questions).html;
   EXPECT_EQ(ReadAll(app::RunDirectory + "/temp.htm"), sheet);
@@ -169,9 +169,7 @@ TEST_F(HandInTest, AnUnwritableSheetIsReportedAndNothingStaleIsShownOrCopied) {
     boxes_.clear();
     app::OnHandInClicked(*window_);
     ASSERT_EQ(boxes_.size(), 2u);
-    EXPECT_EQ(boxes_[1].text, G("答题卡保存失败！"));
-    EXPECT_EQ(boxes_[1].flags, 16);
-    EXPECT_EQ(boxes_[1].title, G("错误："));
+    EXPECT_THAT(boxes_[1], IsBox("答题卡保存失败！", 16, "错误："));
     EXPECT_EQ(ReadAll(Desktop()), "an older sheet");
     EXPECT_FALSE(std::filesystem::exists(Desktop() + ".part"));
     EXPECT_FALSE(window_->Visible("超文本浏览框1"));

@@ -130,9 +130,7 @@ TEST_F(PracticeFavourites, AQuestionGoneFromTheBankKeepsFlagAndLabel) {
   testing_support::ExecuteOn(bank, "DELETE FROM KS_SJTK WHERE id=1");
   PressMouse(w, "透明标签13");
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, G("收藏失败，题库中找不到这道题！"));
-  EXPECT_EQ(boxes[0].flags, 16);
-  EXPECT_EQ(boxes[0].title, G("错误："));
+  EXPECT_THAT(boxes[0], IsBox("收藏失败，题库中找不到这道题！", 16, "错误："));
   EXPECT_EQ(w.Text("透明标签13"), G("☆未收藏（点击收藏）"));
   EXPECT_EQ((*app::Questions)[0].error, "0");
   EXPECT_EQ(QueryOne(bank, "SELECT COUNT(*) FROM KS_SJTK WHERE error=1"), "1");
@@ -192,9 +190,7 @@ TEST_F(PracticeFavourites, ReadOnlyBankKeepsFlagAndLabel) {
   platform::Window& w = Open();
   PressMouse(w, "透明标签13");
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, G("收藏失败，题库文件无法写入！"));
-  EXPECT_EQ(boxes[0].flags, 16);
-  EXPECT_EQ(boxes[0].title, G("错误："));
+  EXPECT_THAT(boxes[0], IsBox("收藏失败，题库文件无法写入！", 16, "错误："));
   EXPECT_EQ(w.Text("透明标签13"), G("☆未收藏（点击收藏）"));
   EXPECT_EQ((*app::Questions)[0].error, "0");
   EXPECT_EQ(FlagInFile(1), "0");

@@ -128,9 +128,7 @@ TEST_F(PracticeDisplay, QuestionButtonsAtTheEnds) {
 
   Click(w, "上一题");
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, G("亲！已经是第一题了，是不是搞错了啊。"));
-  EXPECT_EQ(boxes[0].flags, 64);
-  EXPECT_EQ(boxes[0].title, G("提示"));
+  EXPECT_THAT(boxes[0], IsBox("亲！已经是第一题了，是不是搞错了啊。", 64, "提示"));
   EXPECT_EQ(app::CurrentQuestion, 1);
   EXPECT_EQ(w.Text("id标签"), "1");
   for (int k = 1; k <= 3; ++k) EXPECT_EQ(w.Border(Label(k)), raised) << k;
@@ -143,9 +141,7 @@ TEST_F(PracticeDisplay, QuestionButtonsAtTheEnds) {
 
   Click(w, "下一题");
   ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(boxes[1].text, G("亲！已经是最后一题了，是不是搞错了啊。"));
-  EXPECT_EQ(boxes[1].flags, 64);
-  EXPECT_EQ(boxes[1].title, G("提示"));
+  EXPECT_THAT(boxes[1], IsBox("亲！已经是最后一题了，是不是搞错了啊。", 64, "提示"));
   EXPECT_EQ(app::CurrentQuestion, 3);
   EXPECT_EQ(w.Text("id标签"), "3");
   for (int k = 1; k <= 3; ++k) EXPECT_EQ(w.Border(Label(k)), raised) << k;

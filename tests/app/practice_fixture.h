@@ -10,11 +10,13 @@
 #include "app/globals.h"
 #include "app/practice_window.h"
 #include "platform/ui/ui.h"
+#include "support/message_boxes.h"
 #include "support/test_support.h"
 
 namespace practice_testing {
 
 using testing_support::G;
+using testing_support::IsBox;
 
 inline app::QuestionRecord Record(const std::string& id, const std::string& type,
                                   const std::string& did, const std::string& tmnrUtf8,

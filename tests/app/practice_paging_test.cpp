@@ -47,9 +47,7 @@ TEST_F(PracticePaging, PagesOfAHundredLabels) {
     EXPECT_TRUE(boxes.empty());
     Click(w, "按钮4");
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, G("到头了！"));
-    EXPECT_EQ(boxes[0].flags, 0);
-    EXPECT_EQ(boxes[0].title, G("信息："));
+    EXPECT_THAT(boxes[0], IsBox("到头了！", 0, "信息："));
     EXPECT_EQ(app::CurrentPage, pages);
 
     for (int page = pages; page > 1; --page) Click(w, "按钮3");

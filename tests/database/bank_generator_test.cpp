@@ -90,6 +90,9 @@ TEST(BankGenerator, SameSeedSameBankAndTheFileHoldsIt) {
   // Writing again replaces the file instead of adding to it.
   ASSERT_TRUE(bank_generator::WriteBank(path, "驾驶理论", bank_generator::Generate(5)));
   EXPECT_EQ(QueryOne(path, "SELECT count(*) FROM KS_SJTK"), "5");
+  // Without a title the config table holds no row.
+  ASSERT_TRUE(bank_generator::WriteBank(path, "", bank_generator::Generate(1)));
+  EXPECT_EQ(QueryOne(path, "SELECT count(*) FROM config"), "0");
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include <fstream>
 
 #include "platform/ui/test_input.h"
+#include "support/message_boxes.h"
 #include "support/test_support.h"
 
 namespace {
@@ -45,6 +46,7 @@ using platform::test_input::PressMouse;
 using platform::test_input::SaveScreenshot;
 using platform::test_input::TypeText;
 using testing_support::G;
+using testing_support::IsBox;
 using testing_support::U;
 
 platform::ControlRecord Record(ControlKind kind, const std::string& name, std::string container,
@@ -714,10 +716,8 @@ TEST(MessageBoxTest, TheResponderAnswersWithTheDefaultTitle) {
   EXPECT_EQ(platform::ShowMessage(G("失败"), 16, G("信息")), platform::kAnswerOk);
   platform::SetMessageBoxResponder({});
   ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(U(boxes[0].text), "确定交卷吗？");
-  EXPECT_EQ(boxes[0].flags, 68);
-  EXPECT_EQ(U(boxes[0].title), "信息：");
-  EXPECT_EQ(U(boxes[1].title), "信息");
+  EXPECT_THAT(boxes[0], IsBox("确定交卷吗？", 68, "信息："));
+  EXPECT_THAT(boxes[1], IsBox("失败", 16, "信息"));
 }
 
 TEST(MessageBoxTest, RealBoxesHaveChineseButtons) {

@@ -2,11 +2,9 @@
 // built byte for byte, and the bytes a written file holds.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <string>
 
-#include "platform/core/files.h"
+#include "support/test_support.h"
 
 namespace sheet_testing {
 
@@ -25,11 +23,6 @@ inline std::string Blank(unsigned row, unsigned column) {
   return Word(0x0201) + Word(6) + Word(row) + Word(column) + Word(0x17);
 }
 
-// The file's bytes; a file that cannot be read fails the test and gives "".
-inline std::string FileBytes(const std::string& path) {
-  std::string bytes;
-  EXPECT_TRUE(platform::ReadFileBytes(path, bytes)) << path;
-  return bytes;
-}
+using testing_support::FileBytes;
 
 }  // namespace sheet_testing

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "bank_generator.h"
+#include "platform/core/files.h"
 #include "platform/core/text.h"
 
 namespace testing_support {
@@ -59,43 +61,11 @@ std::string QueryOne(const std::string& path, const std::string& sql) {
 
 void MakeBank(const std::string& path, const std::string& title,
               const std::vector<BankQuestion>& questions) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK) << path;
-  auto exec = [&](const char* sql) {
-    char* message = nullptr;
-    int r = sqlite3_exec(db, sql, nullptr, nullptr, &message);
-    std::string text = message ? message : "";
-    sqlite3_free(message);
-    EXPECT_EQ(r, SQLITE_OK) << text;
-  };
-  exec("BEGIN");
-  exec("CREATE TABLE config (name TEXT, key TEXT)");
-  exec(
-      "CREATE TABLE KS_SJTK (id INTEGER PRIMARY KEY, Title TEXT, Tmnr TEXT, Answer TEXT, "
-      "did INTEGER, type INTEGER, error INTEGER)");
-  if (!title.empty()) {
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO config VALUES ('name', ?)", -1, &st, nullptr);
-    sqlite3_bind_text(st, 1, title.c_str(), -1, SQLITE_TRANSIENT);
-    EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
-    sqlite3_finalize(st);
-  }
-  sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(db, "INSERT INTO KS_SJTK VALUES (?,?,?,?,?,?,?)", -1, &st, nullptr);
-  for (const BankQuestion& q : questions) {
-    sqlite3_bind_int(st, 1, q.id);
-    sqlite3_bind_text(st, 2, q.title.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(st, 3, q.tmnr.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(st, 4, q.answer.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_int(st, 5, q.did);
-    sqlite3_bind_int(st, 6, q.type);
-    sqlite3_bind_int(st, 7, q.error);
-    EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
-    sqlite3_reset(st);
-  }
-  sqlite3_finalize(st);
-  exec("COMMIT");
-  sqlite3_close(db);
+  std::vector<bank_generator::Question> rows;
+  rows.reserve(questions.size());
+  for (const BankQuestion& q : questions)
+    rows.push_back({q.id, q.title, q.tmnr, q.answer, q.did, q.type, q.error});
+  ASSERT_TRUE(bank_generator::WriteBank(path, title, rows)) << path;
 }
 
 std::vector<BankQuestion> GenerateQuestions(int n) {
@@ -127,6 +97,12 @@ std::vector<BankQuestion> GenerateQuestions(int n) {
     out.push_back(q);
   }
   return out;
+}
+
+std::string FileBytes(const std::string& path) {
+  std::string bytes;
+  EXPECT_TRUE(platform::ReadFileBytes(path, bytes)) << path;
+  return bytes;
 }
 
 int PendingStatements(sqlite3* handle) {

@@ -34,8 +34,8 @@ struct BankQuestion {
   int error = 0;
 };
 
-// Creates a bank file (UTF-8 path) with tables config (one "name" row when `title` is not
-// empty) and KS_SJTK holding `questions`. Aborts the test on failure.
+// Creates a bank file (UTF-8 path, replaced when it exists) with tables config (one "name" row
+// when `title` is not empty) and KS_SJTK holding `questions`. Fails the test on failure.
 void MakeBank(const std::string& path, const std::string& title,
               const std::vector<BankQuestion>& questions);
 
@@ -46,6 +46,9 @@ std::vector<BankQuestion> GenerateQuestions(int n);
 // column of the first row as text ("" when there is none).
 std::string QueryOne(const std::string& path, const std::string& sql);
 void ExecuteOn(const std::string& path, const std::string& sql);
+
+// The bytes of a file; a file that cannot be read fails the test and gives "".
+std::string FileBytes(const std::string& path);
 
 // The number of statements of a connection that are still prepared.
 int PendingStatements(sqlite3* handle);
