@@ -141,9 +141,28 @@ TEST(AnswerSheet, BankTextsAreEscapedButMarkingStaysByteForByte) {
 }
 
 TEST(AnswerSheet, PlaceholderTextsInsideABankTextAreReplacedInOrder) {
-  // Replacements run over the whole row in a fixed order, as stored sheets show.
-  app::AnswerSheet sheet = app::BuildAnswerSheet({Question("题[正确]尾", "甲|乙", "B", "")});
-  EXPECT_NE(sheet.html.find(G("<td>题B尾</td>")), std::string::npos);
+  // Replacements run over the whole row in a fixed order (编号, 标题, 选择, 正确, 预选), as
+  // stored sheets show: a text put in early meets the fields after its own, never those before.
+  struct Case {
+    const char* name;
+    app::QuestionRecord q;
+    std::string row;
+  };
+  const Case cases[] = {
+      {"title holds a later field", Question("题[正确]尾", "甲|乙", "B", ""),
+       OddRow("1", "题B尾", "甲</p>乙", "B", "未答")},
+      {"title holds the options, which hold the mark", Question("[选择]", "x[预选]y", "B", "A"),
+       OddRow("1", "x" + Wrong("A") + "y", "x" + Wrong("A") + "y", "B", Wrong("A"))},
+      {"earlier fields stay as written", Question("[编号]", "[标题]|乙", "[选择]", "[正确]"),
+       OddRow("1", "[编号]", "[标题]</p>乙", "[选择]", Wrong("[正确]"))},
+      {"escaped texts and the unanswered mark", Question("<[预选]>", "&", "C", ""),
+       OddRow("1", "&lt;未答&gt;", "&amp;", "C", "未答")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    app::AnswerSheet sheet = app::BuildAnswerSheet({c.q});
+    EXPECT_EQ(sheet.html, G(kExpectedHeader + c.row + kFooter));
+  }
 }
 
 TEST(AnswerSheet, PlaceholderBytesInsideAGbkCharacterAreNotMatched) {
