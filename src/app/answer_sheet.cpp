@@ -424,10 +424,10 @@ void OnHandInClicked(platform::Window& practice) {
     return;
 
   // Written as it is built, to temp.htm and to the desktop copy at once: the page is never
-  // held whole. The copy replaces an older one whole or not at all, and only once temp.htm
-  // is complete.
+  // held whole. Each replaces an older file whole or not at all (the copy only once temp.htm
+  // is complete), so a sheet still shown from the older temp.htm keeps its file as it was.
   const std::string path = RunDirectory + "/temp.htm";
-  platform::FileWriter sheetFile(path, platform::FileWriter::kWhole);
+  platform::FileWriter sheetFile(path, platform::FileWriter::kReplacing);
   if (!sheetFile.Good()) {
     // An older sheet may still lie there: showing or copying it would hand in stale answers.
     platform::ShowMessage(platform::Gbk("答题卡保存失败！"), 16, platform::Gbk("错误："));

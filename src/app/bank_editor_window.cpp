@@ -161,6 +161,9 @@ void OnModifyClicked(platform::Window& w, const platform::ControlEvent&) {
   const std::string title = w.Text(kTitleBox);
   if (title.empty()) return Message("请输入标题", 0);
   if (w.Text(kContentBox).empty()) return Message("请输入内容", 0);
+  // The option labels follow the content only from two lines on: with one, they still hold
+  // nothing, and the question's one option would be stored as none.
+  if (SplitText(w.Text(kContentBox), "\r\n").size() < 2) return Message(kNotTwoToFourOptions, 0);
   const std::string answer = CheckedAnswer(w);
   if (answer.empty()) return Message(kNoAnswer, 0);
   const int item = w.CurrentItem(kCountBox);

@@ -447,11 +447,12 @@ TEST_F(BankEditorTest, ModifyRefusesQuestionsTheFormCannotShowWhole) {
                              "(6, 'five, did 4', '甲|乙|丙|丁|戊', 'A', 4, 0, 0), "
                              "(7, 'did 6', '甲|乙|', 'A', 6, 0, 0), "
                              "(8, 'did 1', '甲|乙|', 'A', 1, 0, 0), "
-                             "(9, 'did empty', '甲|乙|', 'A', '', 0, 0)");
+                             "(9, 'did empty', '甲|乙|', 'A', '', 0, 0), "
+                             "(10, 'one option', '甲', 'A', 2, 0, 0)");
   Click(w(), "查询");
   const std::string before =
       QueryOne(bank_, "SELECT group_concat(id||Title||Tmnr||Answer||did, '|') FROM KS_SJTK");
-  for (int id : {5, 6, 7, 8, 9}) {
+  for (int id : {5, 6, 7, 8, 9, 10}) {
     SCOPED_TRACE(id);
     FocusId(4);  // leaves 三项选题 in the option-count box
     FocusId(id);

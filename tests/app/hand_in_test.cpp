@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "app/answer_sheet.h"
 #include "app/globals.h"
@@ -148,26 +151,51 @@ TEST_F(HandInTest, TheCopyGoesToTheXdgDesktopFolder) {
   EXPECT_FALSE(platform::FileExists(G(Desktop())));
 }
 
+// Files may grow to `bytes` while it lives; a write beyond fails (as on a full disk) instead
+// of ending the process.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    oldHandler_ = signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit small = old_;
+    small.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &small);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    signal(SIGXFSZ, oldHandler_);
+  }
+
+ private:
+  rlimit old_{};
+  sighandler_t oldHandler_;
+};
+
 TEST_F(HandInTest, AnUnwritableSheetIsReportedAndNothingStaleIsShownOrCopied) {
   struct Case {
     const char* name;
     std::string runDirectory;
+    rlim_t sizeLimit;  // 0: none
   } cases[] = {
       // temp.htm taken by a folder: unwritable for any user, root included.
-      {"temp.htm is a folder", dir_.File("run")},
-      {"run directory missing", dir_.File("no such folder")},
-      // Opened, but every write fails part-way (no space left).
-      {"temp.htm takes no bytes", dir_.File("full")},
+      {"temp.htm is a folder", dir_.File("run"), 0},
+      {"run directory missing", dir_.File("no such folder"), 0},
+      // Opened, but the writes fail part-way (no space left).
+      {"temp.htm cut short", dir_.File("full"), 512},
   };
   mkdir(dir_.File("run/temp.htm").c_str(), 0755);
   mkdir(dir_.File("full").c_str(), 0755);
-  ASSERT_EQ(symlink("/dev/full", dir_.File("full/temp.htm").c_str()), 0);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::ofstream(Desktop()) << "an older sheet";
     app::RunDirectory = c.runDirectory;
     boxes_.clear();
-    app::OnHandInClicked(*window_);
+    {
+      std::optional<FileSizeLimit> limit;
+      if (c.sizeLimit) limit.emplace(c.sizeLimit);
+      app::OnHandInClicked(*window_);
+    }
     ASSERT_EQ(boxes_.size(), 2u);
     EXPECT_THAT(boxes_[1], IsBox("答题卡保存失败！", 16, "错误："));
     EXPECT_EQ(ReadAll(Desktop()), "an older sheet");
@@ -207,6 +235,44 @@ TEST_F(HandInTest, ALongSheetIsShownFromTheFileItWasWrittenTo) {
   const std::string shown = window_->HtmlText("超文本浏览框1");
   for (const char* title : {"第1题", "第300题", "第600题"})
     EXPECT_NE(shown.find(G(title)), std::string::npos) << title;
+}
+
+// A second hand-in that fails part-way leaves the first sheet whole: the file beside the
+// program and the view that shows it a row at a time.
+TEST_F(HandInTest, AFailedSecondHandInLeavesTheFirstSheetWhole) {
+  app::QuestionRecord q;
+  q.Tmnr = G("甲|乙"), q.Answer = "A", q.Chosen = "A";
+  app::Questions->clear();
+  for (int i = 1; i <= 600; ++i) {
+    q.Title = G("第") + std::to_string(i) + G("题");
+    app::Questions->push_back(q);
+  }
+  app::OnHandInClicked(*window_);
+  const std::string sheet = ReadAll(app::RunDirectory + "/temp.htm");
+  const std::string shown = window_->HtmlText("超文本浏览框1");
+  ASSERT_NE(shown.find(G("第600题")), std::string::npos);
+  {
+    FileSizeLimit limit(20 * 1024);
+    app::OnHandInClicked(*window_);
+  }
+  ASSERT_EQ(boxes_.size(), 3u);  // each hand-in asks first
+  EXPECT_THAT(boxes_[2], IsBox("答题卡保存失败！", 16, "错误："));
+  EXPECT_EQ(ReadAll(app::RunDirectory + "/temp.htm"), sheet);
+  EXPECT_EQ(window_->HtmlText("超文本浏览框1"), shown);
+  EXPECT_FALSE(std::filesystem::exists(app::RunDirectory + "/temp.htm.part"));
+}
+
+// The copy is written to a file of its own: a link lying under the side file's name is
+// neither written through nor put in the copy's place.
+TEST_F(HandInTest, ALinkUnderTheCopysSideNameIsNotWrittenThrough) {
+  std::ofstream(dir_.File("elsewhere")) << "precious";
+  ASSERT_EQ(symlink(dir_.File("elsewhere").c_str(), (Desktop() + ".part").c_str()), 0);
+  app::OnHandInClicked(*window_);
+  EXPECT_EQ(ReadAll(dir_.File("elsewhere")), "precious");
+  struct stat st {};
+  ASSERT_EQ(lstat(Desktop().c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(ReadAll(Desktop()), app::BuildAnswerSheet(*app::Questions).html);
 }
 
 // Without a desktop folder the sheet is still written and shown; no folder is made.

@@ -117,24 +117,21 @@ bool CopyFileReplacing(const std::string& from, const std::string& to) {
 }
 
 bool WriteFileReplacing(const std::string& to, const std::string& bytes) {
-  // Written beside the target and renamed over it, so an old copy is replaced whole or not at all.
-  std::string target = NativePath(to);
-  std::string temp = target + ".part";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  bool ok = WriteAll(fd, bytes.data(), bytes.size());
-  ok = (::close(fd) == 0) && ok;
-  if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {
-    ::unlink(temp.c_str());
-    return false;
-  }
-  return true;
+  FileWriter file(to, FileWriter::kReplacing);
+  file.Write(bytes);
+  return file.Finish();
 }
 
 FileWriter::FileWriter(const std::string& path, Mode mode) : target_(NativePath(path)) {
-  if (mode == kReplacing) part_ = target_ + ".part";
-  fd_ = ::open((part_.empty() ? target_ : part_).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
-               0644);
+  if (mode == kWhole) {
+    fd_ = ::open(target_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    return;
+  }
+  // The part is always a new file of our own: whatever lay under its name before (a link
+  // above all, whose target would be written and then renamed into place) goes first.
+  part_ = target_ + ".part";
+  ::unlink(part_.c_str());
+  fd_ = ::open(part_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
 }
 
 FileWriter::~FileWriter() { Abandon(); }
