@@ -93,6 +93,18 @@ class HandInTest : public ::testing::Test {
     return dir_.File(folder) + "/" + "做题结果.htm";
   }
 
+  // `n` questions titled 第1题 … 第n题, each answered right: a sheet long enough to be shown a
+  // row at a time.
+  void LoadNumberedQuestions(int n) {
+    app::QuestionRecord q;
+    q.Tmnr = G("甲|乙"), q.Answer = "A", q.Chosen = "A";
+    app::Questions->clear();
+    for (int i = 1; i <= n; ++i) {
+      q.Title = G("第") + std::to_string(i) + G("题");
+      app::Questions->push_back(q);
+    }
+  }
+
   testing_support::TempDir dir_;
   ScopedEnv home_{"HOME", dir_.File("home")};
   ScopedEnv config_{"XDG_CONFIG_HOME", dir_.File("config")};
@@ -219,13 +231,7 @@ TEST_F(HandInTest, AReadOnlyRunDirectoryIsReported) {
 // A sheet of many rows is shown from temp.htm a row at a time; once temp.htm is gone, as
 // closing the window removes it, the view still shows the sheet it was given.
 TEST_F(HandInTest, ALongSheetIsShownFromTheFileItWasWrittenTo) {
-  app::QuestionRecord q;
-  q.Tmnr = G("甲|乙"), q.Answer = "A", q.Chosen = "A";
-  app::Questions->clear();
-  for (int i = 1; i <= 600; ++i) {
-    q.Title = G("第") + std::to_string(i) + G("题");
-    app::Questions->push_back(q);
-  }
+  LoadNumberedQuestions(600);
   app::OnHandInClicked(*window_);
   const std::string sheet = app::BuildAnswerSheet(*app::Questions).html;
   EXPECT_EQ(ReadAll(app::RunDirectory + "/temp.htm"), sheet);
@@ -240,13 +246,7 @@ TEST_F(HandInTest, ALongSheetIsShownFromTheFileItWasWrittenTo) {
 // A second hand-in that fails part-way leaves the first sheet whole: the file beside the
 // program and the view that shows it a row at a time.
 TEST_F(HandInTest, AFailedSecondHandInLeavesTheFirstSheetWhole) {
-  app::QuestionRecord q;
-  q.Tmnr = G("甲|乙"), q.Answer = "A", q.Chosen = "A";
-  app::Questions->clear();
-  for (int i = 1; i <= 600; ++i) {
-    q.Title = G("第") + std::to_string(i) + G("题");
-    app::Questions->push_back(q);
-  }
+  LoadNumberedQuestions(600);
   app::OnHandInClicked(*window_);
   const std::string sheet = ReadAll(app::RunDirectory + "/temp.htm");
   const std::string shown = window_->HtmlText("超文本浏览框1");
